@@ -1,0 +1,27 @@
+# Thin wrapper over the CMake presets; PRESET=ci turns warnings into errors.
+PRESET ?= default
+BUILD_DIR_default := build
+BUILD_DIR_ci := build
+BUILD_DIR_sanitize := build-sanitize
+BUILD_DIR_clang := build-clang
+BUILD_DIR := $(BUILD_DIR_$(PRESET))
+
+.PHONY: all build run test configure
+
+all: build
+
+$(BUILD_DIR)/build.ninja:
+	cmake --preset $(PRESET)
+
+configure: $(BUILD_DIR)/build.ninja
+
+build: configure
+	cmake --build --preset $(PRESET)
+
+run: build
+	./$(BUILD_DIR)/zephyrkin
+
+test: build
+	@pkg-config --exists vterm 2>/dev/null || \
+	  echo "NOTE: libvterm-dev is not installed: the end-to-end terminal tests are skipped."
+	ctest --preset $(PRESET)

@@ -1,0 +1,66 @@
+// Code page 437 tables: glyph to Unicode, its reverse, continuations and ASCII stand-ins.
+#include "console/cp437.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace zk::cp437 {
+namespace {
+
+constexpr std::u32string_view kLow =
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::u32string_view kHigh =
+    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»"
+    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    U"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+
+// ASCII stand-ins for 0-31 and 128-255, in the same order as the tables above.
+constexpr std::string_view kLowAscii = " @@vo+^*o0o><,,*><|!Ps_|^v><L-^v";
+constexpr std::string_view kHighAscii =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>###|++++++|+++++"
+    "++++-++++++++=+++++++++++++#_||~"
+    "aBrpEsmtOOOd8fen=+><()/=o..Vn2# ";
+
+static_assert(kLow.size() == 32 && kHigh.size() == 128);
+static_assert(kLowAscii.size() == 32 && kHighAscii.size() == 128);
+
+constexpr std::u32string_view kDoubleRight = U"═╔╚╠╦╩╬╒╘╞╤╧╪";
+constexpr std::u32string_view kSingleRight = U"─┌└├┬┴┼╓╙╟╥╨╫";
+constexpr std::u32string_view kBlocks = U"█▀▄░▒▓";
+
+}  // namespace
+
+char32_t toUnicode(std::uint8_t glyph) {
+  if (glyph < 32) return kLow[glyph];
+  if (glyph < 127) return glyph;
+  if (glyph == 127) return U'⌂';
+  return kHigh[glyph - 128];
+}
+
+std::uint8_t fromUnicode(char32_t ch) {
+  if (ch >= 32 && ch < 127) return static_cast<std::uint8_t>(ch);
+  if (ch < 128) return 0;
+  for (int g = 128; g < 256; ++g) {
+    if (kHigh[static_cast<std::size_t>(g - 128)] == ch) return static_cast<std::uint8_t>(g);
+  }
+  return 0;
+}
+
+char32_t continuation(std::uint8_t glyph) {
+  const char32_t ch = toUnicode(glyph);
+  if (kDoubleRight.find(ch) != std::u32string_view::npos) return U'═';
+  if (kSingleRight.find(ch) != std::u32string_view::npos) return U'─';
+  if (kBlocks.find(ch) != std::u32string_view::npos) return ch;
+  if (ch == U'▐') return U'█';
+  return U' ';
+}
+
+char asciiFallback(std::uint8_t glyph) {
+  if (glyph < 32) return kLowAscii[glyph];
+  if (glyph < 127) return static_cast<char>(glyph);
+  if (glyph == 127) return '^';
+  return kHighAscii[glyph - 128];
+}
+
+}  // namespace zk::cp437

@@ -1,0 +1,80 @@
+// An in-memory backend for tests: keys scripted in advance (each available from a
+// moment of virtual time), a virtual clock that every wait advances at once, and the
+// presented picture and plain output kept for reading back.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+#include "console/backend.hpp"
+
+namespace zk {
+
+// Thrown by exitProcess, so a test can see how the program ended.
+struct ProcessExit {
+  int status;
+};
+
+// Thrown when the program waits for a key and the script has none left.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script ran out") {}
+};
+
+class MemoryBackend : public Backend {
+ public:
+  using Ms = std::chrono::milliseconds;
+
+  // Keys available at once (or from `at` after the start of virtual time).
+  void keys(std::initializer_list<int> codes);
+  void keysAt(Ms at, std::initializer_list<int> codes);
+
+  Ms elapsed() const;  // virtual time since the start
+  void setCalendarTime(std::int64_t seconds) { calendar_ = seconds; }
+
+  int mode() const { return mode_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  const Screen& presented() const { return presented_; }  // as last presented
+  int presentCount() const { return presents_; }
+  // Plain output in mode 3 as glyph bytes, line feeds and carriage returns kept.
+  const std::string& plainOutput() const { return plain_; }
+  std::size_t queuedKeys() const;
+
+  void setMode(int mode) override;
+  void present(const Screen& screen) override;
+  void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
+  void plainClear(std::uint8_t fg, std::uint8_t bg) override;
+  void plainWrite(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg) override;
+  bool keyWaiting() override;
+  std::uint8_t readKey() override;
+  void discardKeys() override;
+  Clock::time_point now() override;
+  void sleepUntil(Clock::time_point deadline) override;
+  std::int64_t calendarTime() override { return calendar_; }
+  [[noreturn]] void exitProcess(int status) override;
+
+ private:
+  struct Scripted {
+    Clock::time_point at;
+    std::uint8_t code;
+  };
+
+  Clock::time_point start_{};
+  Clock::time_point now_{};
+  std::deque<Scripted> script_;
+  std::int64_t calendar_ = 1'000'000;
+  int mode_ = 1;
+  bool cursorVisible_ = false;
+  Screen presented_;
+  int presents_ = 0;
+  std::string plain_;
+};
+
+// Test helpers: a row of the screen as UTF-8 text, and the colours of a cell.
+std::string rowText(const Screen& screen, int row);
+std::string rowText(const Screen& screen, int row, int fromColumn, int toColumn);
+
+}  // namespace zk
