@@ -1,0 +1,59 @@
+// Setting up a game, placing the food, the pace of the frames, and the random numbers
+// that place the food.
+#include <algorithm>
+
+#include "console/routines.hpp"
+#include "game/game.hpp"
+#include "game/routines.hpp"
+
+namespace zk {
+
+void SEEDRANDOM(Console& con) { con.srand(static_cast<std::uint32_t>(con.time())); }
+
+std::int32_t RANDBELOW(Console& con, std::int32_t n) {
+  if (n == 0) {
+    return 0;
+  }
+  return con.lrand() % n;
+}
+
+void Game::INIT(int speed_, int limit_, std::int8_t wall_) {
+  speed = static_cast<std::int8_t>(std::clamp(speed_, 1, 15));
+  limit = limit_;
+  count = limit_;
+  wall = wall_;
+  score = 0;
+  len = 1;
+  grow = 9;
+  dir = 'L';
+  lastdir = 'L';
+  over = 0;
+  maxx = 30;
+  maxy = 24;
+  body[1] = {static_cast<std::int8_t>(maxx / 2), static_cast<std::int8_t>(maxy / 2)};
+  SEEDRANDOM(con);
+  PLACEFOOD();
+}
+
+void Game::PLACEFOOD() {
+  const auto onBody = [this] {
+    const Position food{foodx, foody};
+    return std::find(body.begin() + 1, body.begin() + 1 + len, food) != body.begin() + 1 + len;
+  };
+  do {
+    foodx = static_cast<std::int8_t>(RANDBELOW(con, maxx) + 1);
+    foody = static_cast<std::int8_t>(RANDBELOW(con, maxy) + 1);
+  } while (onBody());
+  con.gotoxy(foodx, foody);
+  con.cprintf("%c", 2);
+  con.gotoxy(1, 25);
+}
+
+void Game::PACE() {
+  DELAY(con, 235 - 15 * speed);
+  if (!con.kbhit() && COLLISION()) {
+    DELAY(con, 165 - 5 * speed);
+  }
+}
+
+}  // namespace zk
