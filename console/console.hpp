@@ -66,11 +66,14 @@ class Console {
 
  private:
   void write(const std::vector<Piece>& pieces, bool standardOutput);
+  void echo(std::uint8_t glyph);
+  void eraseBack();  // removes the glyph before the cursor, leaving the cursor there
   void present();
 
   Backend& backend_;
   Screen screen_;
   int mode_ = 1;
+  bool cursorVisible_ = false;
   std::mt19937 random_;
 };
 

@@ -41,7 +41,7 @@ class MemoryBackend : public Backend {
   int presentCount() const { return presents_; }
   // Plain output in mode 3 as glyph bytes, line feeds and carriage returns kept.
   const std::string& plainOutput() const { return plain_; }
-  std::size_t queuedKeys() const;
+  std::size_t queuedKeys() const;  // codes left in the script, available yet or not
 
   void setMode(int mode) override;
   void present(const Screen& screen) override;
@@ -62,8 +62,10 @@ class MemoryBackend : public Backend {
     std::uint8_t code;
   };
 
-  Clock::time_point start_{};
-  Clock::time_point now_{};
+  // Virtual time starts well away from the clock's epoch, as a real clock would.
+  static constexpr Clock::time_point kStart{std::chrono::hours(1000)};
+
+  Clock::time_point now_ = kStart;
   std::deque<Scripted> script_;
   std::int64_t calendar_ = 1'000'000;
   int mode_ = 1;
@@ -73,8 +75,11 @@ class MemoryBackend : public Backend {
   std::string plain_;
 };
 
-// Test helpers: a row of the screen as UTF-8 text, and the colours of a cell.
+// Test helpers: a row of the screen (or the columns from..to of it) as UTF-8 text,
+// and the foreground or background colours of a row, one hex digit per cell.
 std::string rowText(const Screen& screen, int row);
 std::string rowText(const Screen& screen, int row, int fromColumn, int toColumn);
+std::string rowForegrounds(const Screen& screen, int row);
+std::string rowBackgrounds(const Screen& screen, int row);
 
 }  // namespace zk

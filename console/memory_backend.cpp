@@ -1,0 +1,113 @@
+// The in-memory backend: a key script ordered as given, each code available from a
+// moment of virtual time; waits move the virtual clock straight to their deadline.
+#include "console/memory_backend.hpp"
+
+#include <algorithm>
+
+#include "console/cp437.hpp"
+
+namespace zk {
+namespace {
+
+void appendUtf8(std::string& out, char32_t ch) {
+  const auto byte = [&out](char32_t bits) { out.push_back(static_cast<char>(bits)); };
+  if (ch < 0x80) {
+    byte(ch);
+  } else if (ch < 0x800) {
+    byte(0xC0 | (ch >> 6));
+    byte(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    byte(0xE0 | (ch >> 12));
+    byte(0x80 | ((ch >> 6) & 0x3F));
+    byte(0x80 | (ch & 0x3F));
+  } else {
+    byte(0xF0 | (ch >> 18));
+    byte(0x80 | ((ch >> 12) & 0x3F));
+    byte(0x80 | ((ch >> 6) & 0x3F));
+    byte(0x80 | (ch & 0x3F));
+  }
+}
+
+template <class CellDigit>
+std::string rowDigits(const Screen& screen, int row, CellDigit digit) {
+  std::string out;
+  for (int column = 1; column <= screen.columns(); ++column) {
+    out.push_back("0123456789abcdef"[digit(screen.at(column, row)) & 15]);
+  }
+  return out;
+}
+
+}  // namespace
+
+void MemoryBackend::keys(std::initializer_list<int> codes) {
+  for (int code : codes) script_.push_back(Scripted{now_, static_cast<std::uint8_t>(code)});
+}
+
+void MemoryBackend::keysAt(Ms at, std::initializer_list<int> codes) {
+  for (int code : codes) {
+    script_.push_back(Scripted{kStart + at, static_cast<std::uint8_t>(code)});
+  }
+}
+
+MemoryBackend::Ms MemoryBackend::elapsed() const {
+  return std::chrono::duration_cast<Ms>(now_ - kStart);
+}
+
+std::size_t MemoryBackend::queuedKeys() const { return script_.size(); }
+
+void MemoryBackend::setMode(int mode) { mode_ = mode; }
+
+void MemoryBackend::present(const Screen& screen) {
+  presented_ = screen;
+  ++presents_;
+}
+
+void MemoryBackend::plainClear(std::uint8_t, std::uint8_t) { plain_.clear(); }
+
+void MemoryBackend::plainWrite(std::span<const Piece> text, std::uint8_t, std::uint8_t) {
+  for (const Piece& piece : text) plain_.push_back(static_cast<char>(piece.byte));
+}
+
+bool MemoryBackend::keyWaiting() { return !script_.empty() && script_.front().at <= now_; }
+
+std::uint8_t MemoryBackend::readKey() {
+  if (script_.empty()) throw ScriptExhausted();
+  now_ = std::max(now_, script_.front().at);
+  const std::uint8_t code = script_.front().code;
+  script_.pop_front();
+  return code;
+}
+
+void MemoryBackend::discardKeys() {
+  while (keyWaiting()) script_.pop_front();
+}
+
+Backend::Clock::time_point MemoryBackend::now() { return now_; }
+
+void MemoryBackend::sleepUntil(Clock::time_point deadline) { now_ = std::max(now_, deadline); }
+
+void MemoryBackend::exitProcess(int status) { throw ProcessExit{status}; }
+
+std::string rowText(const Screen& screen, int row) {
+  return rowText(screen, row, 1, screen.columns());
+}
+
+std::string rowText(const Screen& screen, int row, int fromColumn, int toColumn) {
+  std::string out;
+  const int from = std::max(fromColumn, 1);
+  const int to = std::min(toColumn, screen.columns());
+  for (int column = from; column <= to; ++column) {
+    appendUtf8(out, cp437::toUnicode(screen.at(column, row).glyph));
+  }
+  return out;
+}
+
+std::string rowForegrounds(const Screen& screen, int row) {
+  return rowDigits(screen, row, [](const Cell& cell) { return cell.fg; });
+}
+
+std::string rowBackgrounds(const Screen& screen, int row) {
+  return rowDigits(screen, row, [](const Cell& cell) { return cell.bg; });
+}
+
+}  // namespace zk
