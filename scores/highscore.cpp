@@ -1,14 +1,67 @@
-// HIGHSCORE: the entry the menu calls with a game's result, or -1 to show the table.
+// HIGHSCORE and its recording path. The rank is found in memory and the file is
+// written only once the name is typed, in one replace, so a game that ends at the
+// prompt leaves the table exactly as it was. The table is read again under a lock
+// just before the replace, so two games finishing together both keep their entries.
 #include "scores/highscore.hpp"
 
+#include <cerrno>
+
 #include "console/routines.hpp"
+#include "scores/screens.hpp"
+#include "scores/table_update.hpp"
 
 namespace zk {
+namespace {
+
+constexpr std::string_view kNoTable = "No high.dat: score not kept";
+constexpr std::string_view kOutscored = "Outscored meanwhile: not kept";
+
+void noteFailure(Console& con, int error) {
+  if (error == ENOENT) {
+    showNote(con, kNoTable);
+  } else {
+    showNote(con, "Score not kept: " + reasonOf(error));
+  }
+}
+
+std::string askName(Console& con, int slot) {
+  con.discardKeys();
+  con.cprintf("Congratulations! Rank %d\r\n", slot + 1);
+  con.cprintf("Enter Name:");
+  std::string name = con.cscanf(kNameChars);
+  con.cprintf("\r\n");
+  con.discardKeys();
+  return name;
+}
+
+}  // namespace
+
+void recordScore(Console& con, const std::filesystem::path& dir, int score) {
+  const TableRead before = readTable(dir);
+  if (before.error != 0) {
+    noteFailure(con, before.error);
+    return;
+  }
+  const int slot = findSlot(completeTable(before.entries), score);
+  if (slot >= kTableRecords) return;
+
+  const ScoreEntry entry{score, askName(con, slot)};
+  const RecordOutcome outcome = recordEntry(dir, entry);
+  if (outcome.error != 0) {
+    noteFailure(con, outcome.error);
+  } else if (outcome.slot >= kTableRecords) {
+    showNote(con, kOutscored);
+  }
+}
 
 void HIGHSCORE(Console& con, int score) {
   FIELDCOLOURS(con);
   con.gotoxy(1, 1);
-  (void)score;
+  if (score > 0) {
+    recordScore(con, ".", score);
+  } else if (score < 0) {
+    showTable(con, ".");
+  }
 }
 
 }  // namespace zk

@@ -1,0 +1,29 @@
+// The two screens behind HIGHSCORE, working on the table in a given directory (the
+// working directory for the game, a temporary one in tests), and the one-line notes
+// they leave on the field when the table cannot be used.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+
+namespace zk {
+
+// The congratulation, the name prompt and the entry; nothing when the score does not
+// make the table.
+void recordScore(Console& con, const std::filesystem::path& dir, int score);
+
+// The hall of fame, one key, then the cleared field. With no table: the fresh table
+// and the error screen, ending the program with status 1.
+void showTable(Console& con, const std::filesystem::path& dir);
+
+inline constexpr std::size_t kNoteColumns = 30;
+
+// A few words on why a file operation failed, for a note.
+std::string reasonOf(int error);
+// Printed at the cursor in the current colours, cut to the field's width.
+void showNote(Console& con, std::string_view text);
+
+}  // namespace zk

@@ -1,0 +1,132 @@
+// The table's file operations on POSIX descriptors, so that every step (open, read,
+// write, fsync, close, rename) is checked and reported by its errno.
+#include "scores/table_file.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace zk {
+namespace {
+
+// Holds back the signals that end or stop the program from the terminal, so a
+// replace that has begun finishes first; they arrive when the guard goes.
+class SignalHold {
+ public:
+  SignalHold() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+int writeAll(int fd, const TableImage& image) {
+  std::size_t done = 0;
+  while (done < image.size()) {
+    const ssize_t n = write(fd, image.data() + done, image.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Flushes and closes; the descriptor is gone either way.
+int flushAndClose(int fd) {
+  int error = 0;
+  if (fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+int syncDirectory(const std::filesystem::path& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  return flushAndClose(fd);
+}
+
+std::filesystem::path directoryOf(const std::filesystem::path& dir) {
+  return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
+}  // namespace
+
+std::filesystem::path tablePath(const std::filesystem::path& dir) { return dir / kTableName; }
+
+TableRead readTable(int fd) {
+  TableImage buffer{};
+  std::size_t got = 0;
+  int error = 0;
+  while (got < buffer.size()) {
+    const ssize_t n = pread(fd, buffer.data() + got, buffer.size() - got,
+                            static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return TableRead{decodeTable(std::span(buffer).first(got)), error};
+}
+
+TableRead readTable(const std::filesystem::path& dir) {
+  const int fd = open(tablePath(dir).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return TableRead{{}, errno};
+  TableRead result = readTable(fd);
+  close(fd);
+  return result;
+}
+
+int createFreshTable(const std::filesystem::path& dir) {
+  const SignalHold hold;
+  const std::filesystem::path path = tablePath(dir);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  int error = writeAll(fd, encodeTable(freshTable()));
+  if (error != 0) {
+    close(fd);
+  } else {
+    error = flushAndClose(fd);
+  }
+  if (error != 0) {
+    unlink(path.c_str());
+    return error;
+  }
+  return syncDirectory(directoryOf(dir));
+}
+
+int replaceTable(const std::filesystem::path& dir, const TableImage& image, mode_t mode,
+                 const ReplaceHook& beforeRename) {
+  const SignalHold hold;
+  std::string temporary = tablePath(dir).string() + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return errno;
+  int error = fchmod(fd, mode) != 0 ? errno : writeAll(fd, image);
+  if (error != 0) {
+    close(fd);
+  } else {
+    error = flushAndClose(fd);
+  }
+  if (error == 0) {
+    if (beforeRename) beforeRename();
+    if (rename(temporary.c_str(), tablePath(dir).c_str()) != 0) error = errno;
+  }
+  if (error != 0) {
+    unlink(temporary.c_str());
+    return error;
+  }
+  return syncDirectory(directoryOf(dir));
+}
+
+}  // namespace zk
