@@ -25,3 +25,15 @@ test: build
 	@pkg-config --exists vterm 2>/dev/null || \
 	  echo "NOTE: libvterm-dev is not installed: the end-to-end terminal tests are skipped."
 	ctest --preset $(PRESET)
+
+# clang-format 14 is the version the style is tuned with; CLANG_FORMAT=... picks another.
+CLANG_FORMAT ?= $(shell command -v clang-format-14 || command -v clang-format)
+
+.PHONY: format format-check
+
+format:
+	@test -n "$(CLANG_FORMAT)" || { echo "clang-format not found (Debian: clang-format-14)"; exit 1; }
+	git ls-files -z -- '*.cpp' '*.hpp' | xargs -0 -r $(CLANG_FORMAT) -i
+
+format-check:
+	CLANG_FORMAT=$(CLANG_FORMAT) bash tools/check-format.sh

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Fails, naming each offender, when a tracked C++ source differs from what clang-format
+# makes of it with the repository's .clang-format. `make format` applies the style.
+# CLANG_FORMAT chooses the binary; clang-format 14 is the one the style was tuned with.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tool="${CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format || true)}"
+if [ -z "$tool" ] && [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: clang-format-14"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang-format-14
+  tool=clang-format-14
+fi
+[ -n "$tool" ] || { echo "check-format: clang-format not found (Debian: clang-format-14)" >&2; exit 1; }
+
+offenders=()
+count=0
+while IFS= read -r -d '' file; do
+  count=$((count + 1))
+  "$tool" --dry-run -Werror "$file" >/dev/null 2>&1 || offenders+=("$file")
+done < <(git ls-files -z -- '*.cpp' '*.hpp')
+
+if [ ${#offenders[@]} -gt 0 ]; then
+  echo "check-format: ${#offenders[@]} of $count files are not formatted ($("$tool" --version)):" >&2
+  printf '  %s\n' "${offenders[@]}" >&2
+  echo "Run 'make format' to fix them." >&2
+  exit 1
+fi
+echo "check-format: all $count files are formatted"
