@@ -1,0 +1,57 @@
+// HIGHSCORE itself, in the working directory as the game calls it: the score picks
+// the path, and every path starts in the field colours at the top-left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "scores/highscore.hpp"
+#include "table_fixture.hpp"
+
+namespace zk {
+namespace {
+
+struct HighscoreTest : TableDirTest {
+  std::filesystem::path previous;
+  void SetUp() override {
+    TableDirTest::SetUp();
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous);
+    TableDirTest::TearDown();
+  }
+};
+
+TEST_F(HighscoreTest, ZeroOnlySetsTheFieldColoursAndHomesTheCursor) {
+  con.gotoxy(9, 9);
+  HIGHSCORE(con, 0);
+  EXPECT_EQ(con.screen().foreground(), 14);
+  EXPECT_EQ(con.screen().background(), 1);
+  EXPECT_EQ(con.screen().cursorColumn(), 1);
+  EXPECT_EQ(con.screen().cursorRow(), 1);
+  EXPECT_TRUE(files().empty());
+  EXPECT_EQ(row(1), std::string(40, ' '));
+}
+
+TEST_F(HighscoreTest, RecordingWithoutATableLeavesANoteInFieldColours) {
+  con.gotoxy(9, 9);
+  HIGHSCORE(con, 50);
+  EXPECT_EQ(row(1, 1, 28), "No high.dat: score not kept ");
+  EXPECT_EQ(rowForegrounds(con.screen(), 1).substr(0, 27), std::string(27, 'e'));
+  EXPECT_EQ(rowBackgrounds(con.screen(), 1).substr(0, 27), std::string(27, '1'));
+  EXPECT_TRUE(files().empty());
+}
+
+TEST_F(HighscoreTest, ShowingAndRecordingUseHighDatHere) {
+  writeTable(toBytes(encodeTable(freshTable())));
+  backend.keysAt(MemoryBackend::Ms(1), {'N', 'e', 'o', 13});
+  backend.keysAt(MemoryBackend::Ms(2), {'k'});
+  HIGHSCORE(con, 5);
+  HIGHSCORE(con, -1);
+  EXPECT_EQ(decodeTable(readBack())[0], (ScoreEntry{5, "Neo"}));
+  EXPECT_EQ(backend.queuedKeys(), 0u);
+}
+
+}  // namespace
+}  // namespace zk

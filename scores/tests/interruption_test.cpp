@@ -1,0 +1,131 @@
+// Real processes: one that dies in the middle of replacing the table, and two games
+// that reach the name prompt together and both keep their entries.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "scores/highscore.hpp"
+#include "scores/table_update.hpp"
+#include "table_fixture.hpp"
+
+namespace zk {
+namespace {
+
+// Runs body in a child process and returns its wait status.
+template <class Body>
+int inChild(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    try {
+      body();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
+  const struct {
+    int signal;
+    bool replaced;  // SIGKILL cannot be held back; SIGTERM waits for the rename
+  } cases[] = {{SIGKILL, false}, {SIGTERM, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
+    const Bytes before = tableWithJunk({100, 50, 45, 40, 35, 30, 25, 20, 15, 10});
+    writeTable(before);
+    const int status = inChild([&] {
+      recordEntry(dir, ScoreEntry{60, "Neo"}, [&] { raise(c.signal); });
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    const Bytes after = readBack();
+    if (c.replaced) {
+      const std::vector<ScoreEntry> entries = decodeTable(after);
+      ASSERT_EQ(after.size(), kTableBytes);
+      EXPECT_EQ(entries[1], (ScoreEntry{60, "Neo"}));
+      EXPECT_EQ(entries[9], (ScoreEntry{15, "P15"}));
+    } else {
+      EXPECT_EQ(after, before);
+    }
+    for (const std::string& name : files()) {
+      if (name != "high.dat") std::filesystem::remove(dir / name);
+    }
+  }
+}
+
+// Stops at the discard before the name prompt until the test lets it go on, then
+// types the name.
+class GatedBackend : public MemoryBackend {
+ public:
+  GatedBackend(int ready, int go, std::string name) : ready_(ready), go_(go), name_(std::move(name)) {}
+  void discardKeys() override {
+    MemoryBackend::discardKeys();
+    if (passed_) return;
+    passed_ = true;
+    char byte = 'r';
+    if (write(ready_, &byte, 1) != 1 || read(go_, &byte, 1) != 1) throw std::runtime_error("pipe");
+    for (char ch : name_) keys({ch});
+    keys({13});
+  }
+
+ private:
+  int ready_, go_;
+  std::string name_;
+  bool passed_ = false;
+};
+
+TEST_F(TableDirTest, TwoGamesRecordingTogetherBothKeepTheirEntries) {
+  writeTable(tableWithJunk({100, 50, 45, 40, 35, 30, 25, 20, 15, 10}));
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> players;
+  for (const ScoreEntry& entry : {ScoreEntry{60, "Ann"}, ScoreEntry{70, "Bob"}}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int code = 0;
+      try {
+        std::filesystem::current_path(dir);
+        GatedBackend gated(ready[1], go[0], entry.name);
+        Console game(gated);
+        HIGHSCORE(game, entry.score);
+        code = rowText(game.screen(), 1).starts_with("Congratulations! Rank 2") ? 0 : 4;
+      } catch (...) {
+        code = 3;
+      }
+      _exit(code);
+    }
+    players.push_back(pid);
+  }
+  char byte;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(write(go[1], "gg", 2), 2);
+  for (pid_t pid : players) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+
+  std::vector<int> scores;
+  std::vector<std::string> names;
+  for (const ScoreEntry& entry : decodeTable(readBack())) {
+    scores.push_back(entry.score);
+    names.push_back(entry.name);
+  }
+  EXPECT_EQ(scores, (std::vector<int>{100, 70, 60, 50, 45, 40, 35, 30, 25, 20}));
+  EXPECT_EQ(names[1], "Bob");
+  EXPECT_EQ(names[2], "Ann");
+  EXPECT_EQ(files(), std::vector<std::string>{"high.dat"});
+}
+
+}  // namespace
+}  // namespace zk
