@@ -1,11 +1,12 @@
 // Console operations over the in-memory backend: output at the cursor, the two
 // kinds of line feed, the ordinary screen, presenting before waits, echo and random
 // numbers.
+#include "console/console.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/console.hpp"
 #include "console/memory_backend.hpp"
 
 namespace zk {

@@ -21,20 +21,18 @@ struct Case {
 };
 
 const std::vector<Case> kCases = {
-    {"plain word", {'A', 'n', 'n', kEnter}, 20, "Ann", "Ann   "},
-    {"leading white space skipped", {kSpace, kTab, kEnter, 'b', kEnter}, 20, "b", "b     "},
-    {"space ends a word", {'a', 'b', kSpace, 'c'}, 20, "ab", "ab    "},
-    {"tab ends a word", {'a', kTab, 'c'}, 20, "a", "a     "},
-    {"backspace edits", {'a', 'b', kBackspace, 'c', kEnter}, 20, "ac", "ac    "},
-    {"backspace on empty ignored", {kBackspace, kBackspace, 'z', kEnter}, 20, "z", "z     "},
-    {"back to empty then white space skipped",
-     {'a', kBackspace, kEnter, 'q', kEnter}, 20, "q", "q     "},
-    {"special keys ignored whole", {0, 72, 'x', 0, kEnter, 'y', kEnter}, 20, "xy", "xy    "},
-    {"escape and controls ignored", {kEsc, 1, 127, 'k', 26, kEnter}, 20, "k", "k     "},
-    {"glyphs above ascii taken", {0x84, 'e', kEnter}, 20, "\x84" "e", "äe    "},
-    {"keys beyond the length ignored", {'a', 'b', 'c', 'd', kEnter}, 3, "abc", "abc   "},
-    {"room again after backspace", {'a', 'b', 'c', kBackspace, 'd', 'e', kEnter}, 3, "abd",
-     "abd   "},
+    {"plain_word", {'A', 'n', 'n', kEnter}, 20, "Ann", "Ann   "},
+    {"leading_blanks_skipped", {kSpace, kTab, kEnter, 'b', kEnter}, 20, "b", "b     "},
+    {"space_ends_word", {'a', 'b', kSpace, 'c'}, 20, "ab", "ab    "},
+    {"tab_ends_word", {'a', kTab, 'c'}, 20, "a", "a     "},
+    {"backspace_erases", {'a', 'b', 'c', kBackspace, kBackspace, 'd', kEnter}, 20, "ad", "ad    "},
+    {"backspace_on_empty", {kBackspace, kBackspace, 'z', kEnter}, 20, "z", "z     "},
+    {"emptied_then_enter", {'a', kBackspace, kEnter, 'q', kEnter}, 20, "q", "q     "},
+    {"special_keys_ignored", {0, 72, 'x', 0, kEnter, 'y', kEnter}, 20, "xy", "xy    "},
+    {"controls_ignored", {kEsc, 1, 127, 'k', 26, kEnter}, 20, "k", "k     "},
+    {"glyphs_above_ascii", {0x84, 'e', kEnter}, 20, "\204e", "äe    "},
+    {"beyond_length_ignored", {'a', 'b', 'c', 'd', kEnter}, 3, "abc", "abc   "},
+    {"room_after_backspace", {'a', 'b', 'c', kBackspace, 'd', 'e', kEnter}, 3, "abd", "abd   "},
 };
 
 class Cscanf : public ::testing::TestWithParam<Case> {};
@@ -52,13 +50,7 @@ TEST_P(Cscanf, ReadsOneWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Cscanf, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) {
-                             if (ch == ' ') ch = '_';
-                           }
-                           return name;
-                         });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CscanfCursor, VisibleWhileReadingThenAsBefore) {
   struct Watcher : MemoryBackend {

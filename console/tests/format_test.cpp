@@ -1,11 +1,11 @@
 // Formatting: the specifiers and widths the game prints with, argument text kept
 // apart from the format's own text, and mismatched arguments printing nothing.
+#include "console/format.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
-
-#include "console/format.hpp"
 
 namespace zk {
 namespace {

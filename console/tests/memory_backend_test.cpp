@@ -1,7 +1,7 @@
 // The in-memory backend's key script and virtual clock.
-#include <gtest/gtest.h>
-
 #include "console/memory_backend.hpp"
+
+#include <gtest/gtest.h>
 
 namespace zk {
 namespace {

@@ -1,11 +1,12 @@
 // The shared routines: colours and layout after CLEARFIELD and STATUSLINE, and DELAY
 // on the virtual clock.
+#include "console/routines.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/memory_backend.hpp"
-#include "console/routines.hpp"
 
 namespace zk {
 namespace {

@@ -1,11 +1,12 @@
 // The screen model: cursor movement by put, line feed and carriage return, wrapping,
 // scrolling, clearing and clamping.
+#include "console/screen.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/memory_backend.hpp"
-#include "console/screen.hpp"
 
 namespace zk {
 namespace {
