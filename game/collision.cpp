@@ -19,8 +19,9 @@ void badDirectionScreen(Console& con) {
 
 bool Game::COLLISION() {
   const Position head = body[1];
-  const bool leavesField = (head.column == 1 && dir == 'L') || (head.column == maxx && dir == 'R') ||
-                           (head.row == 1 && dir == 'U') || (head.row == maxy && dir == 'D');
+  const bool leavesField = (head.column == 1 && dir == 'L') ||
+                           (head.column == maxx && dir == 'R') || (head.row == 1 && dir == 'U') ||
+                           (head.row == maxy && dir == 'D');
   if (leavesField && wall != 0) {
     return true;
   }

@@ -27,9 +27,9 @@ struct Game {
   explicit Game(Console& console) : con(console) {}
 
   std::array<Position, kBodyCells> body{};  // cell 1 the head, cell len the tail
-  std::int8_t maxx = 0;                      // right-most column of the field
-  std::int8_t maxy = 0;                      // bottom row of the field
-  std::int8_t foodx = 0;                     // the food's cell
+  std::int8_t maxx = 0;                     // right-most column of the field
+  std::int8_t maxy = 0;                     // bottom row of the field
+  std::int8_t foodx = 0;                    // the food's cell
   std::int8_t foody = 0;
   std::int32_t len = 0;    // body cells in use
   std::int32_t grow = 0;   // cells still to be added, one per move

@@ -14,7 +14,7 @@ void COMMANDSPANEL(Console& con) {
     int row;
     const char* text;
   } kLines[] = {
-      {1, "COMMANDS:"}, {2, "========="}, {4, "Cursor:"},   {5, "    moves"},
+      {1, "COMMANDS:"}, {2, "========="}, {4, "Cursor:"},    {5, "    moves"},
       {7, "Space:"},    {8, "    Pause"}, {11, "ESC: Quit"}, {23, "         "},
   };
   for (const auto& line : kLines) {

@@ -55,8 +55,9 @@ void Game::TIMELIMIT() {
   FIELDCOLOURS(con);
 }
 
-// The bonus is score * 10 / (limit - 10), taken in integers: the factor computed
-// first in floating point loses a point for some scores (10/30 * 3 gives 0.999...).
+// The bonus is the integer quotient of 10 * score by limit - 10: a factor taken first
+// in floating point can fall just short of a whole number (10/30 * 3 as 0.999...) and
+// lose a point.
 int countUpBonus(Console& con, int score, int limit) {
   const int bonus = 10 * score / (limit - 10);
   for (int k = 0; k <= bonus; ++k) {
