@@ -16,6 +16,7 @@ namespace {
 // a full block and a dot for a space.
 using Lines = std::span<const std::string_view>;
 
+// clang-format off
 constexpr std::array<std::string_view, 23> kHelpLines{
     "XXXX.XXX......................",
     ".XX...X..XXXXXX.XXXX...XXXXX..",
@@ -70,6 +71,7 @@ constexpr std::array<std::string_view, 24> kCreditsLines{
     " v0.90: the main menu         ",
     " v1.00: help and credits      ",
 };
+// clang-format on
 
 constexpr std::size_t kHelpBannerRows = 6;
 constexpr std::size_t kCreditsBannerFirst = 1;

@@ -1,11 +1,12 @@
 // The help and credits screens: their lines, each exactly the field's width, their
 // status texts, and how the key that leaves them reaches the menu.
+#include "frontend/info_screens.hpp"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "console/routines.hpp"
-#include "frontend/info_screens.hpp"
 #include "frontend/tests/program_fixture.hpp"
 
 namespace zk::testing {

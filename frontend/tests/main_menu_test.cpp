@@ -2,6 +2,8 @@
 // the ways out, and a whole game started from it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "frontend/tests/program_fixture.hpp"
 
 namespace zk::testing {
@@ -42,28 +44,30 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"limit stays at no", kToLimit + kRightKey, {3, " 10", " no", " on"}},
         MenuCase{"walls off", kToWall + kLeftKey, {4, " 10", " no", "off"}},
         MenuCase{"walls stay off", kToWall + kLeftKey + kLeftKey, {4, " 10", " no", "off"}},
-        MenuCase{"walls on again", kToWall + kLeftKey + times(2, kRightKey), {4, " 10", " no", " on"}},
-        MenuCase{"Left and Right on Rock&Roll", kLeftKey + kRightKey + kRightKey,
+        MenuCase{
+            "walls on again", kToWall + kLeftKey + times(2, kRightKey), {4, " 10", " no", " on"}},
+        MenuCase{"Left and Right on Rock&Roll",
+                 kLeftKey + kRightKey + kRightKey,
                  {1, " 10", " no", " on"}},
         MenuCase{"Left and Right on Highscore, Credits and Exit",
                  times(4, kDownKey) + kLeftKey + kRightKey + kDownKey + kLeftKey + kRightKey +
                      kDownKey + kRightKey + kLeftKey,
                  {7, " 10", " no", " on"}},
-        MenuCase{"Enter on the value lines", kToSpeed + std::vector<int>{kEnter} + kDownKey +
-                                                 std::vector<int>{kEnter} + kDownKey +
-                                                 std::vector<int>{kEnter},
+        MenuCase{"Enter on the value lines",
+                 kToSpeed + kEnterKey + kDownKey + kEnterKey + kDownKey + kEnterKey,
                  {4, " 10", " no", " on"}},
         MenuCase{"plain P and K act as Down and Left", {'P', 'P', 'K'}, {3, " 10", "100", " on"}},
         MenuCase{"plain M and H act as Right and Up", {'P', 'M', 'H'}, {1, " 11", " no", " on"}},
-        MenuCase{"other keys and other second codes", {'x', kExtended, kHome, kSpace, 'p'},
+        MenuCase{"other keys and other second codes",
+                 {'x', kExtended, kHome, kSpace, 'p'},
                  {1, " 10", " no", " on"}}));
 
 TEST_F(ProgramTest, StartsWithRockAndRollOnRedAndTheDefaultValues) {
   runUntilIdle();
   EXPECT_EQ(backend.mode(), 1);
-  const char* const lines[] = {"MAIN MENU", "=========", "         ", "Rock&Roll", "Speed: 10",
-                               "Limit: no", "Wall:  on", "Highscore", "Credits  ", "Exit     ",
-                               "         "};
+  const char* const lines[] = {"MAIN MENU", "=========", "         ", "Rock&Roll",
+                               "Speed: 10", "Limit: no", "Wall:  on", "Highscore",
+                               "Credits  ", "Exit     ", "         "};
   for (int row = 1; row <= 11; ++row) {
     EXPECT_EQ(rowText(screen(), row, 32, 40), lines[row - 1]) << "row " << row;
     EXPECT_EQ(rowForegrounds(screen(), row).substr(31), "fffffffff") << "row " << row;
@@ -87,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, LeavingTest,
                          ::testing::Values(std::vector<int>{kEsc},
                                            std::vector<int>{kExtended, kEsc},
                                            kDownKey + kDownKey + std::vector<int>{kEsc},
-                                           times(6, kDownKey) + std::vector<int>{kEnter}));
+                                           times(6, kDownKey) + kEnterKey));
 
 // With no key the snake runs left from the centre and, walls on, crashes at the edge;
 // the menu then waits, showing the game's score, until Esc arrives a minute later.
@@ -107,6 +111,45 @@ TEST_F(ProgramTest, AGameFromTheMenuEndsWithItsScoreBesideTheMenu) {
     EXPECT_EQ(rowText(shown, row, 1, 30), std::string(30, ' ')) << "row " << row;
   }
   EXPECT_EQ(backend.plainOutput(), "Thank you for playing Zephyrkin\nLast Score:   0 Pts.");
+}
+
+// The table file lives in the working directory: each test gets an empty one of its own.
+class HighscoreLineTest : public ProgramTest {
+ protected:
+  HighscoreLineTest()
+      : home_(std::filesystem::current_path()),
+        dir_(std::filesystem::temp_directory_path() /
+             ("zk-frontend-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  ~HighscoreLineTest() override {
+    std::filesystem::current_path(home_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  const std::vector<int> kToHighscore = times(4, kDownKey) + kEnterKey;
+
+ private:
+  std::filesystem::path home_;
+  std::filesystem::path dir_;
+};
+
+TEST_F(HighscoreLineTest, ShowsTheTableAndReturnsToTheMenu) {
+  press(kToHighscore + std::vector<int>{kSpace});
+  EXPECT_EQ(runToExit(), 1) << "a missing table is created and the program ends";
+  ASSERT_TRUE(std::filesystem::exists("high.dat"));
+
+  press(kToHighscore);
+  runUntilIdle();
+  EXPECT_EQ(rowText(screen(), 25, 1, 39), "Highscore - Press any key to continue  ");
+
+  press(kToHighscore + kUpKey);
+  runUntilIdle();
+  EXPECT_EQ(menu(), (MenuView{4, " 10", " no", " on"}));
+  EXPECT_TRUE(fieldEmpty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ inline const std::vector<int> kDownKey{kExtended, kDown};
 inline const std::vector<int> kLeftKey{kExtended, kLeft};
 inline const std::vector<int> kRightKey{kExtended, kRight};
 inline const std::vector<int> kF1Key{kExtended, kF1};
+inline const std::vector<int> kEnterKey{kEnter};
 
 // The codes of `key` pressed `times` times.
 inline std::vector<int> times(int count, const std::vector<int>& key) {
@@ -41,8 +42,8 @@ struct MenuView {
   std::string wall;
   friend bool operator==(const MenuView&, const MenuView&) = default;
   friend std::ostream& operator<<(std::ostream& out, const MenuView& v) {
-    return out << "{" << v.selection << ", '" << v.speed << "', '" << v.limit << "', '"
-               << v.wall << "'}";
+    return out << "{" << v.selection << ", '" << v.speed << "', '" << v.limit << "', '" << v.wall
+               << "'}";
   }
 };
 
