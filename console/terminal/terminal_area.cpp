@@ -1,0 +1,200 @@
+// Cells to curses: placement, glyphs (Unicode, or the line-drawing set and ASCII
+// stand-ins where the locale is not UTF-8), colours at the terminal's depth.
+#include "console/terminal/terminal_area.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string_view>
+
+#include "console/cp437.hpp"
+
+#include <curses.h>
+
+namespace zk::term {
+namespace {
+
+constexpr int kAreaRows = Screen::kRows;
+constexpr int kNarrowColumns = 40;
+
+// Box-drawing glyphs and the line-drawing character that stands for each.
+struct LineDrawing {
+  std::u32string_view glyphs;
+  char acs;
+};
+constexpr LineDrawing kLineDrawing[] = {
+    {U"─═", 'q'},   {U"│║", 'x'},   {U"┌╔╒╓", 'l'}, {U"┐╗╕╖", 'k'},
+    {U"└╚╘╙", 'm'}, {U"┘╝╛╜", 'j'}, {U"├╠╞╟", 't'}, {U"┤╣╡╢", 'u'},
+    {U"┬╦╤╥", 'w'}, {U"┴╩╧╨", 'v'}, {U"┼╬╪╫", 'n'},
+};
+
+chtype lineDrawing(std::uint8_t glyph) {
+  const char32_t ch = cp437::toUnicode(glyph);
+  for (const LineDrawing& entry : kLineDrawing) {
+    if (entry.glyphs.find(ch) != std::u32string_view::npos) return NCURSES_ACS(entry.acs);
+  }
+  return 0;
+}
+
+struct Style {
+  attr_t attrs;
+  int pair;
+};
+
+int pairFor(int fg, int bg) {
+  const int pair = alloc_pair(fg, bg);
+  return pair < 0 ? 0 : pair;
+}
+
+Style styleFor(ColourDepth depth, std::uint8_t fg, std::uint8_t bg) {
+  const int f = terminalColour(fg);
+  const int b = terminalColour(bg);
+  switch (depth) {
+    case ColourDepth::Sixteen: return {A_NORMAL, pairFor(f, b)};
+    case ColourDepth::Eight: return {f >= 8 ? A_BOLD : A_NORMAL, pairFor(f & 7, b & 7)};
+    case ColourDepth::None: break;
+  }
+  return {bg == 4 ? A_REVERSE : A_NORMAL, 0};  // the selected menu line stays visible
+}
+
+cchar_t character(bool utf8, std::uint8_t glyph, Style style) {
+  wchar_t text[2] = {L' ', L'\0'};
+  attr_t attrs = style.attrs;
+  if (utf8) {
+    text[0] = static_cast<wchar_t>(cp437::toUnicode(glyph));
+  } else if (const chtype acs = lineDrawing(glyph)) {
+    text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
+    attrs |= acs & A_ATTRIBUTES;
+  } else {
+    text[0] = static_cast<wchar_t>(cp437::asciiFallback(glyph));
+  }
+  cchar_t result{};
+  int pair = style.pair;
+  setcchar(&result, text, attrs, 0, &pair);
+  return result;
+}
+
+}  // namespace
+
+int terminalColour(std::uint8_t palette) {
+  static constexpr int kTerminal[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  return kTerminal[palette & 15];
+}
+
+void TerminalArea::start() {
+  if (has_colors() && start_color() == OK) {
+    depth_ = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
+  }
+  leaveok(stdscr, TRUE);
+  curs_set(0);
+  repaint();
+}
+
+void TerminalArea::present(const Screen& screen) {
+  cursorColumn_ = screen.cursorColumn();
+  cursorRow_ = screen.cursorRow();
+  if (screen.columns() != columns_) {
+    columns_ = screen.columns();
+    cells_.assign(static_cast<std::size_t>(columns_ * kAreaRows), Cell{});
+    copy(screen);
+    return repaint();
+  }
+  for (int row = 1; row <= kAreaRows; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      Cell& kept = cells_[index(column, row)];
+      if (kept == screen.at(column, row)) continue;
+      kept = screen.at(column, row);
+      if (!tooSmall()) drawCell(column, row);
+    }
+  }
+  placeCursor();
+  wrefresh(stdscr);
+}
+
+void TerminalArea::setCursorVisible(bool visible) {
+  cursorVisible_ = visible;
+  placeCursor();
+  wrefresh(stdscr);
+}
+
+void TerminalArea::repaint() {
+  fitWindow();
+  const Style blank = styleFor(depth_, 7, 0);
+  cchar_t background = character(true, ' ', blank);
+  wbkgrndset(stdscr, &background);
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  if (tooSmall()) {
+    drawTooSmallNotice();
+  } else {
+    drawAll();
+  }
+  placeCursor();
+  wrefresh(stdscr);
+}
+
+void TerminalArea::fitWindow() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  const int modelColumns = columns_ > 0 ? columns_ : kNarrowColumns;
+  width_ = 0;
+  if (LINES >= kAreaRows && COLS >= 2 * modelColumns) {
+    width_ = 2;
+  } else if (LINES >= kAreaRows && COLS >= modelColumns) {
+    width_ = 1;
+  }
+  left_ = (COLS - width_ * modelColumns) / 2;
+  top_ = (LINES - kAreaRows) / 2;
+}
+
+void TerminalArea::drawAll() {
+  for (int row = 1; row <= kAreaRows; ++row) {
+    for (int column = 1; column <= columns_; ++column) drawCell(column, row);
+  }
+}
+
+void TerminalArea::drawCell(int column, int row) {
+  const Cell& cell = cells_[index(column, row)];
+  const Style style = styleFor(depth_, cell.fg, cell.bg);
+  const int y = top_ + row - 1;
+  const int x = left_ + (column - 1) * width_;
+  const cchar_t glyph = character(utf8_, cell.glyph, style);
+  mvwadd_wch(stdscr, y, x, &glyph);
+  if (width_ == 2) {
+    const std::uint8_t rest = cp437::fromUnicode(cp437::continuation(cell.glyph));
+    const cchar_t continuation = character(utf8_, rest == 0 ? ' ' : rest, style);
+    mvwadd_wch(stdscr, y, x + 1, &continuation);
+  }
+}
+
+void TerminalArea::drawTooSmallNotice() {
+  char text[96];
+  std::snprintf(text, sizeof text, "Zephyrkin needs %dx%d; this window is %dx%d", kNarrowColumns,
+                kAreaRows, COLS, LINES);
+  mvwaddnstr(stdscr, 0, 0, text, COLS);
+}
+
+void TerminalArea::placeCursor() {
+  const bool show = cursorVisible_ && !tooSmall();
+  leaveok(stdscr, show ? FALSE : TRUE);
+  curs_set(show ? 1 : 0);
+  if (show) wmove(stdscr, top_ + cursorRow_ - 1, left_ + (cursorColumn_ - 1) * width_);
+}
+
+void TerminalArea::copy(const Screen& screen) {
+  for (int row = 1; row <= kAreaRows; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      cells_[index(column, row)] = screen.at(column, row);
+    }
+  }
+}
+
+std::size_t TerminalArea::index(int column, int row) const {
+  return static_cast<std::size_t>((row - 1) * columns_ + column - 1);
+}
+
+}  // namespace zk::term

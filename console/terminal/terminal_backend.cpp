@@ -1,0 +1,232 @@
+// The terminal backend: the lifecycle of the terminal (taken over, left for plain
+// output, for the shell on Ctrl-Z, and given back exactly as found on every way
+// out) and the waits, during which signals and a too small window are dealt with.
+#include "console/terminal/terminal_backend.hpp"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "console/terminal/terminal_area.hpp"
+#include "console/terminal/terminal_input.hpp"
+#include "console/terminal/terminal_modes.hpp"
+#include "console/terminal/terminal_plain.hpp"
+#include "console/terminal/terminal_signals.hpp"
+#include "console/terminal/terminal_terminfo.hpp"
+
+#include <curses.h>
+
+namespace zk {
+namespace {
+
+[[noreturn]] void refuse(const std::string& why) {
+  std::fprintf(stderr, "zephyrkin: %s\n", why.c_str());
+  std::exit(2);
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  explicit TerminalBackend(bool utf8);
+  ~TerminalBackend() override { restore(); }
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void setMode(int mode) override;
+  void present(const Screen& screen) override;
+  void setCursorVisible(bool visible) override;
+  void plainClear(std::uint8_t fg, std::uint8_t bg) override;
+  void plainWrite(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg) override;
+  bool keyWaiting() override;
+  std::uint8_t readKey() override;
+  void discardKeys() override;
+  Clock::time_point now() override { return Clock::now(); }
+  void sleepUntil(Clock::time_point deadline) override;
+  std::int64_t calendarTime() override { return std::time(nullptr); }
+  [[noreturn]] void exitProcess(int status) override;
+
+ private:
+  // Acts on the signals that arrived; returns how long the process was stopped.
+  Clock::duration serviceSignals();
+  [[noreturn]] void terminate(int signal);
+  void leaveForShell();
+  void comeBack();
+  // The window is too small for the area: time stands still, no key is handed out.
+  bool standingStill() const { return mode_ == 1 && area_.tooSmall(); }
+  void restore();
+
+  term::TtyModes modes_;
+  term::TerminalInput input_;
+  term::TerminalArea area_;
+  term::PlainOutput plain_;
+  int mode_ = 1;
+  bool restored_ = false;
+};
+
+TerminalBackend::TerminalBackend(bool utf8)
+    : input_(utf8), area_(utf8), plain_(utf8, term::ColourDepth::None) {
+  modes_.capture();
+  // Before curses starts, so that it leaves these signals to us.
+  if (!term::installSignalHandlers()) refuse("cannot set up signal handling");
+  if (newterm(nullptr, stdout, stdin) == nullptr) refuse("cannot start the terminal");
+  noecho();
+  nonl();
+  typeahead(-1);  // keys arriving must not hold back a frame's output
+  modes_.enterGameInput();
+  def_prog_mode();
+  area_.start();
+  plain_.setDepth(area_.depth());
+}
+
+void TerminalBackend::setMode(int mode) {
+  serviceSignals();
+  if (mode == mode_) return;
+  mode_ = mode == 3 ? 3 : 1;
+  if (mode_ == 3) {
+    endwin();
+    modes_.enterPlainInput();
+    plain_.showCursor();
+  } else {
+    plain_.resetAttributes();
+    area_.repaint();  // resumes curses: its input mode, the alternate screen
+  }
+}
+
+void TerminalBackend::present(const Screen& screen) {
+  serviceSignals();
+  if (mode_ == 1) area_.present(screen);
+}
+
+void TerminalBackend::setCursorVisible(bool visible) {
+  if (mode_ == 1) area_.setCursorVisible(visible);
+}
+
+void TerminalBackend::plainClear(std::uint8_t fg, std::uint8_t bg) {
+  serviceSignals();
+  if (mode_ == 3) plain_.clear(fg, bg);
+}
+
+void TerminalBackend::plainWrite(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg) {
+  serviceSignals();
+  if (mode_ == 3) plain_.write(text, fg, bg);
+}
+
+bool TerminalBackend::keyWaiting() {
+  serviceSignals();
+  input_.readPending();
+  serviceSignals();
+  return !standingStill() && input_.decoder().hasCode();
+}
+
+std::uint8_t TerminalBackend::readKey() {
+  for (;;) {
+    serviceSignals();
+    if (!standingStill() && input_.decoder().hasCode()) return input_.decoder().nextCode();
+    input_.waitUntil(std::nullopt);
+  }
+}
+
+void TerminalBackend::discardKeys() {
+  input_.readPending();
+  input_.decoder().discardCodes();
+}
+
+void TerminalBackend::sleepUntil(Clock::time_point deadline) {
+  for (;;) {
+    deadline += serviceSignals();
+    if (standingStill()) {
+      const auto still = Clock::now();
+      input_.waitUntil(std::nullopt);
+      deadline += Clock::now() - still;
+      continue;
+    }
+    if (Clock::now() >= deadline) return;
+    input_.waitUntil(deadline);
+  }
+}
+
+void TerminalBackend::exitProcess(int status) {
+  restore();
+  std::exit(status);
+}
+
+Backend::Clock::duration TerminalBackend::serviceSignals() {
+  term::PendingSignals pending = term::takePendingSignals();
+  if (pending.terminate == 0 && (input_.hungUp() || plain_.failed())) pending.terminate = SIGHUP;
+  if (pending.terminate != 0) terminate(pending.terminate);
+  Clock::duration stopped{};
+  if (pending.suspend) {
+    const auto before = Clock::now();
+    leaveForShell();
+    term::stopProcess();
+    stopped = Clock::now() - before;
+    pending = term::takePendingSignals();
+    if (pending.terminate != 0) terminate(pending.terminate);
+    pending.resumed = true;
+  }
+  if (pending.resumed) {
+    comeBack();
+  } else if (pending.resized && mode_ == 1) {
+    area_.repaint();
+  }
+  return stopped;
+}
+
+void TerminalBackend::terminate(int signal) {
+  restore();
+  term::dieBySignal(signal);
+}
+
+void TerminalBackend::leaveForShell() {
+  if (mode_ == 1) {
+    endwin();
+  } else {
+    plain_.resetAttributes();
+  }
+  modes_.restore();
+}
+
+void TerminalBackend::comeBack() {
+  if (mode_ == 1) {
+    reset_prog_mode();
+    area_.repaint();
+  } else {
+    modes_.enterPlainInput();
+    plain_.showCursor();
+  }
+}
+
+void TerminalBackend::restore() {
+  if (restored_) return;
+  restored_ = true;
+  if (mode_ == 1) {
+    if (!isendwin()) endwin();
+  } else {
+    plain_.finish();
+  }
+  modes_.restore();
+  modes_.flushInput();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> openTerminal() {
+  if (isatty(STDIN_FILENO) == 0) refuse("standard input is not a terminal");
+  if (isatty(STDOUT_FILENO) == 0) refuse("standard output is not a terminal");
+  std::setlocale(LC_ALL, "");
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') refuse("TERM is not set");
+  if (!term::terminalTypeKnown()) {
+    refuse(std::string("the terminal type '") + type + "' is not known to terminfo");
+  }
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  return std::make_unique<TerminalBackend>(utf8);
+}
+
+}  // namespace zk

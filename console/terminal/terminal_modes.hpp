@@ -1,0 +1,32 @@
+// The terminal's line settings: those found at the start, kept to be put back on
+// every way out, and the raw-ish mode the game reads keys in.
+#pragma once
+
+#include <termios.h>
+
+namespace zk::term {
+
+class TtyModes {
+ public:
+  // Remembers the settings of standard input; false when it is not a terminal.
+  bool capture();
+
+  // Keys one byte at a time without echo or line editing, Ctrl-S and Ctrl-Q as
+  // ordinary keys, Ctrl-C, Ctrl-\ and Ctrl-Z still signals. Based on the settings
+  // now in force, so curses' own choices for the alternate screen are kept.
+  void enterGameInput();
+  // The same, based on the settings found at the start (for plain output, where
+  // the terminal's own line feed processing is wanted).
+  void enterPlainInput();
+
+  void restore();
+  void flushInput();
+
+ private:
+  void applyGameInput(termios settings);
+
+  termios original_{};
+  bool captured_ = false;
+};
+
+}  // namespace zk::term

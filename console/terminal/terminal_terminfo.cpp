@@ -1,0 +1,45 @@
+// terminfo through <term.h>, kept in this one file: the header defines a macro for
+// every capability name, which would clash with ordinary names elsewhere.
+#include "console/terminal/terminal_terminfo.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <curses.h>
+#include <term.h>
+
+namespace zk::term {
+namespace {
+
+int toStdout(int ch) { return std::putchar(ch); }
+
+const char* capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+}  // namespace
+
+bool terminalTypeKnown() {
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+  del_curterm(cur_term);
+  return true;
+}
+
+bool putCapability(const char* name) {
+  const char* value = capability(name);
+  if (value == nullptr) return false;
+  tputs(value, 1, toStdout);
+  return true;
+}
+
+bool putCapability(const char* name, int parameter) {
+  const char* value = capability(name);
+  if (value == nullptr) return false;
+  tputs(tiparm(value, parameter), 1, toStdout);
+  return true;
+}
+
+}  // namespace zk::term
