@@ -1,0 +1,62 @@
+// Test support: the real binary started in a window of a chosen size, in a temporary
+// working directory of its own (so high.dat files never clash), and the screens the
+// tests start from.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness.hpp"
+
+namespace zk::e2e {
+
+// Terminal colour numbers the game's palette shows as.
+inline constexpr int kBlack = 0;
+inline constexpr int kRed = 1;
+inline constexpr int kBlue = 4;
+inline constexpr int kLightGrey = 7;
+inline constexpr int kLightRed = 9;
+inline constexpr int kYellow = 11;
+inline constexpr int kWhite = 15;
+
+inline const std::string kMenuStatus = "Zephyrkin 1.00c                F1 Help";
+inline const std::string kGameStatus = "Zephyrkin 0.90c                       ";
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  LaunchOptions options(int cols = 80, int rows = 25) const;
+  // Starts the game and waits for the main menu.
+  Session& start(int cols = 80, int rows = 25);
+  Session& start(const LaunchOptions& launch);
+  // From the main menu: "Rock&Roll", waiting for the game's screen.
+  void playFromMenu();
+  // From the main menu: walls off, the selection back on "Rock&Roll".
+  void turnWallsOff();
+
+  bool menuShown() const;
+  bool gameShown() const;
+  int selectedLine() const;  // the menu line (1-7) on red, 0 if none
+  ConsoleView console() const { return session_->console(); }
+  std::string consoleText(int col, int row, int length) const { return console().text(col, row, length); }
+  // The snake cells (═ ║ and corners) in the field, as (column, row).
+  std::vector<std::pair<int, int>> snakeCells() const;
+  // The whole terminal as text, for failure messages.
+  std::string dump() const;
+
+  std::filesystem::path dir_;
+  std::unique_ptr<Session> session_;
+};
+
+// The ordinary screen's text after the program ended: all rows, trailing blanks cut.
+std::string ordinaryScreenText(const Emulator& screen);
+
+}  // namespace zk::e2e
