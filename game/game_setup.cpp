@@ -17,11 +17,11 @@ std::int32_t RANDBELOW(Console& con, std::int32_t n) {
   return con.lrand() % n;
 }
 
-void Game::INIT(int speed_, int limit_, std::int8_t wall_) {
-  speed = static_cast<std::int8_t>(std::clamp(speed_, 1, 15));
-  limit = limit_;
-  count = limit_;
-  wall = wall_;
+void Game::INIT(int speedSetting, int limitSetting, std::int8_t wallSetting) {
+  speed = static_cast<std::int8_t>(std::clamp(speedSetting, 1, 15));
+  limit = limitSetting;
+  count = limitSetting;
+  wall = wallSetting;
   score = 0;
   len = 1;
   grow = 9;
