@@ -84,19 +84,22 @@ class GatedBackend : public MemoryBackend {
 
 TEST_F(TableDirTest, TwoGamesRecordingTogetherBothKeepTheirEntries) {
   writeTable(tableWithJunk({100, 50, 45, 40, 35, 30, 25, 20, 15, 10}));
-  int ready[2], go[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(go), 0);
+  const ScoreEntry entries[] = {{60, "Ann"}, {70, "Bob"}};
+  // A pipe of its own for each player's "ready", so one that dies early gives an
+  // end of file instead of a hang; one "go" for both.
+  int ready[2][2], go[2];
+  ASSERT_EQ(pipe(ready[0]) | pipe(ready[1]) | pipe(go), 0);
   std::vector<pid_t> players;
-  for (const ScoreEntry& entry : {ScoreEntry{60, "Ann"}, ScoreEntry{70, "Bob"}}) {
+  for (int i = 0; i < 2; ++i) {
     const pid_t pid = fork();
     if (pid == 0) {
+      for (int fd : {ready[0][0], ready[1][0], ready[1 - i][1], go[1]}) close(fd);
       int code = 0;
       try {
         std::filesystem::current_path(dir);
-        GatedBackend gated(ready[1], go[0], entry.name);
+        GatedBackend gated(ready[i][1], go[0], entries[i].name);
         Console game(gated);
-        HIGHSCORE(game, entry.score);
+        HIGHSCORE(game, entries[i].score);
         code = rowText(game.screen(), 1).starts_with("Congratulations! Rank 2") ? 0 : 4;
       } catch (...) {
         code = 3;
@@ -105,15 +108,16 @@ TEST_F(TableDirTest, TwoGamesRecordingTogetherBothKeepTheirEntries) {
     }
     players.push_back(pid);
   }
+  for (int fd : {ready[0][1], ready[1][1], go[0]}) close(fd);
   char byte;
-  for (int i = 0; i < 2; ++i) ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  ASSERT_EQ(write(go[1], "gg", 2), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(read(ready[i][0], &byte, 1), 1) << "player " << i;
+  EXPECT_EQ(write(go[1], "gg", 2), 2);
+  for (int fd : {ready[0][0], ready[1][0], go[1]}) close(fd);
   for (pid_t pid : players) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
-  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
 
   std::vector<int> scores;
   std::vector<std::string> names;
