@@ -1,0 +1,128 @@
+// Every way the program ends leaves the terminal as it found it: the same termios
+// settings, the ordinary screen, the cursor visible, no attribute left set, output
+// ended by a newline; and the status says how it ended (a signal ends it by that
+// signal). A vanished terminal must end the program rather than leave it spinning.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game_session.hpp"
+
+namespace zk::e2e {
+namespace {
+
+struct Ending {
+  const char* name;
+  bool inGame;
+  std::function<void(Session&)> act;
+  ExitStatus status;
+  const char* shown;  // on the ordinary screen afterwards; empty: nothing required
+};
+
+void send(Session& s, std::string_view bytes) { s.send(bytes); }
+
+const Ending kEndings[] = {
+    {"EscInTheMenu", false, [](Session& s) { send(s, bytes::kEsc); }, ExitStatus::exited(0),
+     "Thank you for playing Zephyrkin\nLast Score:   0 Pts."},
+    {"ExitLine", false,
+     [](Session& s) {
+       for (int i = 0; i < 6; ++i) {
+         s.press(TermKey::Down);
+       }
+       s.press(TermKey::Enter);
+     },
+     ExitStatus::exited(0), "Thank you for playing Zephyrkin\nLast Score:   0 Pts."},
+    {"TabInAGame", true,
+     [](Session& s) {
+       send(s, bytes::kTab);
+       s.waitForText("I:\\>");
+       send(s, "q");
+     },
+     ExitStatus::exited(77), "I:\\>q"},
+    {"CtrlCInTheMenu", false, [](Session& s) { send(s, bytes::kCtrlC); }, ExitStatus::killedBy(SIGINT), ""},
+    {"CtrlCInAGame", true, [](Session& s) { send(s, bytes::kCtrlC); }, ExitStatus::killedBy(SIGINT), ""},
+    {"CtrlBackslashInAGame", true, [](Session& s) { send(s, bytes::kCtrlBackslash); },
+     ExitStatus::killedBy(SIGQUIT), ""},
+    {"SigtermInAGame", true, [](Session& s) { s.signal(SIGTERM); }, ExitStatus::killedBy(SIGTERM), ""},
+    {"SigtermInTheHelp", false,
+     [](Session& s) {
+       s.press(TermKey::F1);
+       s.waitFor([&] { return s.console().text(1, 25, 20) == "Help - Press any key"; });
+       s.signal(SIGTERM);
+     },
+     ExitStatus::killedBy(SIGTERM), ""},
+    {"SighupInTheMenu", false, [](Session& s) { s.signal(SIGHUP); }, ExitStatus::killedBy(SIGHUP), ""},
+};
+
+class Endings : public GameTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(Endings, RestoreTheTerminal) {
+  const Ending& ending = GetParam();
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  if (ending.inGame) {
+    playFromMenu();
+    ASSERT_TRUE(gameShown()) << dump();
+  }
+  ending.act(s);
+  const auto status = s.waitExit();
+  ASSERT_TRUE(status.has_value()) << dump();
+  EXPECT_EQ(*status, ending.status);
+
+  const auto settings = s.process().settings();
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_EQ(describeSettings(*settings), describeSettings(s.process().initialSettings()));
+  EXPECT_FALSE(s.screen().altScreen());
+  EXPECT_TRUE(s.screen().cursorVisible());
+  EXPECT_TRUE(s.screen().penIsReset());
+  EXPECT_EQ(s.screen().cursor().col, 0) << "the last line of output is not ended\n" << dump();
+  const std::string shown = ordinaryScreenText(s.screen());
+  EXPECT_NE(shown.find(ending.shown), std::string::npos) << dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Endings, ::testing::ValuesIn(kEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The imitation prompt is light grey on black on the ordinary screen, with the
+// cursor shown after it while it waits for its key.
+TEST_F(GameTest, TabShowsThePromptWithTheCursorAfterIt) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  playFromMenu();
+  s.send(bytes::kTab);
+  ASSERT_TRUE(s.waitFor([&] { return !s.screen().altScreen() && s.screen().cursorVisible() &&
+                                     s.screen().rowText(1).starts_with("I:\\>"); }))
+      << dump();
+  EXPECT_EQ(s.screen().rowText(0), std::string(80, ' '));
+  EXPECT_EQ(s.screen().cursor(), (Position{4, 1}));
+  EXPECT_EQ(s.screen().cell(0, 1).fg, kLightGrey);
+  EXPECT_EQ(s.screen().cell(0, 1).bg, kBlack);
+  EXPECT_FALSE(s.process().exitStatus().has_value());
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), ExitStatus::exited(77));
+}
+
+// The terminal goes away under the program (its window closed) with no shell to pass
+// the hangup on: the program sees only the terminal failing, and must still end.
+class VanishedTerminal : public GameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VanishedTerminal, EndsTheProgram) {
+  LaunchOptions launch = options();
+  launch.forwardHangup = false;
+  Session& s = start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  if (GetParam()) {
+    playFromMenu();
+    ASSERT_TRUE(gameShown()) << dump();
+  }
+  s.closeTerminal();
+  const auto status = s.waitExit();
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_EQ(*status, ExitStatus::killedBy(SIGHUP));
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, VanishedTerminal, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InAGame" : "InTheMenu"; });
+
+}  // namespace
+}  // namespace zk::e2e

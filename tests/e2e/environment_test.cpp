@@ -1,0 +1,130 @@
+// Started where it cannot draw (no terminal, output redirected, a terminal type the
+// database does not know) the program says so in one line and ends with status 2,
+// touching nothing. In a locale that is not UTF-8, or on terminals with 8 colours or
+// none, it falls back and stays playable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "game_session.hpp"
+
+namespace zk::e2e {
+namespace {
+
+using Environment = GameTest;
+
+bool oneLine(const std::string& text) {
+  return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
+}
+
+bool dirEmpty(const std::filesystem::path& dir) { return std::filesystem::is_empty(dir); }
+
+bool boxDrawing(const std::string& text) { return text >= "\u2500" && text <= "\u257f"; }
+
+TEST_F(Environment, NoTerminalAtAll) {
+  const DetachedResult result = runDetached(options());
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, ExitStatus::exited(2));
+  EXPECT_TRUE(oneLine(result.err)) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(dirEmpty(dir_));
+}
+
+TEST_F(Environment, OutputNotATerminal) {
+  LaunchOptions launch = options();
+  launch.captureStdout = true;
+  launch.captureStderr = true;
+  session_ = std::make_unique<Session>(launch);
+  EXPECT_EQ(session_->waitExit(), ExitStatus::exited(2));
+  EXPECT_TRUE(oneLine(session_->process().capturedStderr())) << session_->process().capturedStderr();
+  EXPECT_EQ(session_->process().capturedStdout(), "");
+  EXPECT_EQ(session_->bytesReceived(), 0u) << session_->transcript();
+  EXPECT_TRUE(dirEmpty(dir_));
+}
+
+TEST_F(Environment, UnknownTerminalType) {
+  LaunchOptions launch = options();
+  launch.env["TERM"] = "zephyrkin-no-such-terminal";
+  launch.captureStderr = true;
+  session_ = std::make_unique<Session>(launch);
+  EXPECT_EQ(session_->waitExit(), ExitStatus::exited(2));
+  EXPECT_TRUE(oneLine(session_->process().capturedStderr())) << session_->process().capturedStderr();
+  EXPECT_EQ(session_->bytesReceived(), 0u) << session_->transcript();
+  const auto settings = session_->process().settings();
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_EQ(describeSettings(*settings), describeSettings(session_->process().initialSettings()));
+  EXPECT_TRUE(dirEmpty(dir_));
+}
+
+// Box drawing comes from the terminal's line-drawing set and other glyphs as plain
+// ASCII: not one byte beyond ASCII reaches a terminal that would show it as garbage.
+TEST_F(Environment, NonUtf8LocaleDrawsInAsciiAndTheLineDrawingSet) {
+  LaunchOptions launch = options();
+  launch.env["LANG"] = "C";
+  launch.env.erase("LC_ALL");
+  Session& s = start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  playFromMenu();
+  ASSERT_TRUE(gameShown()) << dump();
+  ASSERT_TRUE(s.waitFor([&] { return boxDrawing(console().glyph(13, 12).text); })) << dump();
+
+  int food = 0;
+  for (int row = 1; row <= 24; ++row) {
+    for (int col = 1; col <= 30; ++col) {
+      const std::string glyph = console().glyph(col, row).text;
+      food += glyph.size() == 1 && glyph != " ";
+    }
+  }
+  EXPECT_EQ(food, 1) << "the food is not shown as one ASCII character\n" << dump();
+
+  s.press(TermKey::Up);
+  EXPECT_TRUE(s.waitFor([&] {
+    for (int row = 1; row < 12; ++row) {
+      for (int col = 1; col <= 30; ++col) {
+        if (boxDrawing(console().glyph(col, row).text)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  })) << dump();
+  s.press(TermKey::Escape);
+  EXPECT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
+  const std::string& out = s.transcript();
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+}
+
+// With 8 colours a bright foreground is its base colour in bold: yellow food is
+// brown (terminal colour 3) in bold, white text light grey in bold.
+TEST_F(Environment, EightColoursShowBrightAsBold) {
+  LaunchOptions launch = options();
+  launch.env["TERM"] = "xterm";
+  start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  const Cell title = console().glyph(32, 1);
+  EXPECT_EQ(title.fg, kLightGrey);
+  EXPECT_TRUE(title.bold);
+  EXPECT_EQ(console().glyph(1, 1).bg, kBlue);
+  EXPECT_EQ(console().glyph(32, 4).bg, kRed);
+  playFromMenu();
+  ASSERT_TRUE(gameShown()) << dump();
+  ASSERT_TRUE(session_->waitFor([&] { return console().glyph(14, 12).text == "═"; })) << dump();
+  EXPECT_EQ(console().glyph(14, 12).fg, 3);
+  EXPECT_TRUE(console().glyph(14, 12).bold);
+}
+
+TEST_F(Environment, NoColourShowsTheSelectionInReverse) {
+  LaunchOptions launch = options();
+  launch.env["TERM"] = "vt100";
+  Session& s = start(launch);
+  ASSERT_TRUE(s.waitFor([&] { return consoleText(32, 4, 9) == "Rock&Roll"; })) << dump();
+  EXPECT_TRUE(console().glyph(32, 4).reverse);
+  EXPECT_FALSE(console().glyph(32, 5).reverse);
+  s.press(TermKey::Down);
+  EXPECT_TRUE(s.waitFor([&] { return console().glyph(32, 5).reverse && !console().glyph(32, 4).reverse; }))
+      << dump();
+}
+
+}  // namespace
+}  // namespace zk::e2e

@@ -1,0 +1,69 @@
+// Keys as a real terminal sends them, decoded into the game's codes: cursor keys in
+// both cursor-key modes, F1, and sequences the game has no use for, which must not
+// leak their bytes (a leaked ESC would end the menu).
+#include <gtest/gtest.h>
+
+#include "game_session.hpp"
+
+namespace zk::e2e {
+namespace {
+
+using Keys = GameTest;
+
+TEST_F(Keys, CursorKeysMoveTheSelectionAndChangeTheValues) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  s.press(TermKey::Down);
+  EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 2; })) << dump();
+  s.press(TermKey::Right);
+  EXPECT_TRUE(s.waitFor([&] { return consoleText(38, 5, 3) == " 11"; })) << dump();
+  s.press(TermKey::Down);
+  s.press(TermKey::Left);
+  EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 3 && consoleText(38, 6, 3) == "100"; })) << dump();
+  s.press(TermKey::Up);
+  s.press(TermKey::Up);
+  EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 1; })) << dump();
+  EXPECT_EQ(consoleText(38, 5, 3), " 11");
+}
+
+// Whichever cursor-key mode the terminal is in, an arrow is an arrow.
+TEST_F(Keys, ArrowsInNormalAndApplicationModeAreTheSame) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  const std::pair<std::string_view, int> steps[] = {
+      {bytes::kDown, 2}, {bytes::kDownApp, 3}, {bytes::kUpApp, 2}, {bytes::kUp, 1}};
+  for (auto [sequence, line] : steps) {
+    s.send(sequence);
+    EXPECT_TRUE(s.waitFor([&] { return selectedLine() == line; })) << line << "\n" << dump();
+  }
+}
+
+TEST_F(Keys, F1OpensTheHelpAndAnyKeyReturnsToTheMenu) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  s.send(bytes::kF1);
+  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 8, 30) == "Your objective is to lead the "; })) << dump();
+  s.send(bytes::kSpace);
+  EXPECT_TRUE(s.waitFor([&] { return menuShown() && consoleText(1, 8, 30) == std::string(30, ' '); })) << dump();
+  EXPECT_EQ(console().glyph(1, 8).bg, kBlue);
+}
+
+TEST_F(Keys, SequencesWithoutAMeaningLeaveNoStrayCodes) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  for (TermKey key : {TermKey::F5, TermKey::F10, TermKey::Home, TermKey::End, TermKey::PageUp, TermKey::PageDown,
+                      TermKey::Insert, TermKey::Delete}) {
+    s.press(key);
+  }
+  s.send("\x1b[1;5C\x1b[1;2A");
+  // Keys are handled in order: once Down has acted, everything before it has too.
+  s.press(TermKey::Down);
+  EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 2; })) << dump();
+  EXPECT_FALSE(s.process().exitStatus().has_value());
+  EXPECT_EQ(consoleText(38, 5, 3), " 10");
+  EXPECT_EQ(consoleText(38, 6, 3), " no");
+  EXPECT_EQ(consoleText(38, 7, 3), " on");
+}
+
+}  // namespace
+}  // namespace zk::e2e
