@@ -1,5 +1,6 @@
-// Plain output through stdio. Only a format's own line feed and carriage return
-// reach the terminal as such; every other byte is shown as its glyph.
+// Plain output through stdio. Only a format's own line feed, carriage return and
+// backspace (word-reading erases with one) reach the terminal as such; every other
+// byte is shown as its glyph.
 #include "console/terminal/terminal_plain.hpp"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ void PlainOutput::clear(std::uint8_t fg, std::uint8_t bg) {
 void PlainOutput::write(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg) {
   setColours(fg, bg);
   for (const Piece& piece : text) {
-    if (piece.literal && (piece.byte == '\n' || piece.byte == '\r')) {
+    if (piece.literal && (piece.byte == '\n' || piece.byte == '\r' || piece.byte == '\b')) {
       std::putchar(piece.byte);
       atLineStart_ = piece.byte == '\n';
     } else {
