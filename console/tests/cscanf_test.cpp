@@ -79,6 +79,16 @@ TEST(CscanfCursor, BackspaceAfterAWrapErasesOnThePreviousRow) {
   EXPECT_EQ(rowText(con.screen(), 3, 1, 1), " ");
 }
 
+TEST(CscanfCursor, OnTheOrdinaryScreenTheEchoAndErasureAreWrittenOut) {
+  MemoryBackend backend;
+  backend.keys({'a', 'b', kBackspace, 'c', kEnter});
+  Console con(backend);
+  con.textmode(3);
+  EXPECT_EQ(con.cscanf(5), "ac");
+  EXPECT_EQ(backend.plainOutput(), "ab\b \bc");
+  EXPECT_EQ(rowText(con.screen(), 1, 1, 3), "ac ");
+}
+
 TEST(CscanfCursor, EmptyScriptEndsTheRead) {
   MemoryBackend backend;
   backend.keys({'a'});
