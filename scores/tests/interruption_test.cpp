@@ -110,8 +110,16 @@ TEST_F(TableDirTest, TwoGamesRecordingTogetherBothKeepTheirEntries) {
   }
   for (int fd : {ready[0][1], ready[1][1], go[0]}) close(fd);
   char byte;
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(read(ready[i][0], &byte, 1), 1) << "player " << i;
-  EXPECT_EQ(write(go[1], "gg", 2), 2);
+  bool bothReady = true;
+  for (int i = 0; i < 2; ++i) {
+    const bool isReady = read(ready[i][0], &byte, 1) == 1;
+    EXPECT_TRUE(isReady) << "player " << i << " ended before the name prompt";
+    bothReady = bothReady && isReady;
+  }
+  // Without both at the prompt, closing "go" alone releases a waiting player.
+  if (bothReady) {
+    EXPECT_EQ(write(go[1], "gg", 2), 2);
+  }
   for (int fd : {ready[0][0], ready[1][0], go[1]}) close(fd);
   for (pid_t pid : players) {
     int status = 0;
