@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "console/cp437.hpp"
@@ -85,6 +86,9 @@ int terminalColour(std::uint8_t palette) {
 void TerminalArea::start() {
   if (has_colors() && start_color() == OK) {
     depth_ = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
+    // Curses returns to pair 0 after every update; the terminal's own default
+    // colours make that return the shortest.
+    use_default_colors();
   }
   leaveok(stdscr, TRUE);
   curs_set(0);
@@ -175,6 +179,10 @@ void TerminalArea::drawTooSmallNotice() {
   char text[96];
   std::snprintf(text, sizeof text, "Zephyrkin needs %dx%d; this window is %dx%d", kNarrowColumns,
                 kAreaRows, COLS, LINES);
+  if (static_cast<int>(std::strlen(text)) > COLS) {
+    std::snprintf(text, sizeof text, "needs %dx%d, now %dx%d", kNarrowColumns, kAreaRows, COLS,
+                  LINES);
+  }
   mvwaddnstr(stdscr, 0, 0, text, COLS);
 }
 
