@@ -32,9 +32,9 @@ TEST_F(Keys, ArrowsInNormalAndApplicationModeAreTheSame) {
   ASSERT_TRUE(menuShown()) << dump();
   const std::pair<std::string_view, int> steps[] = {
       {bytes::kDown, 2}, {bytes::kDownApp, 3}, {bytes::kUpApp, 2}, {bytes::kUp, 1}};
-  for (auto [sequence, line] : steps) {
-    s.send(sequence);
-    EXPECT_TRUE(s.waitFor([&] { return selectedLine() == line; })) << line << "\n" << dump();
+  for (const auto& step : steps) {
+    s.send(step.first);
+    EXPECT_TRUE(s.waitFor([&] { return selectedLine() == step.second; })) << step.second << "\n" << dump();
   }
 }
 

@@ -72,10 +72,10 @@ class Window : public GameTest {
 TEST_F(Window, ResizedDuringAGameTheGameGoesOnInTheNewLayout) {
   startEndlessGame();
   Session& s = *session_;
-  for (auto [cols, rows] : {std::pair{60, 30}, {100, 31}, {40, 25}}) {
-    s.resize(cols, rows);
-    EXPECT_TRUE(s.waitFor([&] { return s.layout().wide == (cols >= 80) && gameLaidOut() && headColumn(); }))
-        << cols << "x" << rows << "\n" << dump();
+  for (const auto& size : {std::pair{60, 30}, {100, 31}, {40, 25}}) {
+    s.resize(size.first, size.second);
+    EXPECT_TRUE(s.waitFor([&] { return s.layout().wide == (size.first >= 80) && gameLaidOut() && headColumn(); }))
+        << size.first << "x" << size.second << "\n" << dump();
     const Position corner = s.layout().glyph(1, 1);
     EXPECT_EQ(s.screen().cell(corner.col, corner.row).bg, kBlue);
     const int head = headColumn().value_or(0);
@@ -91,9 +91,15 @@ TEST_F(Window, TooSmallNamesTheSizesAndTheMenuComesBackAsItWas) {
   s.press(TermKey::Down);
   ASSERT_TRUE(s.waitFor([&] { return selectedLine() == 2; })) << dump();
   const auto before = console().picture();
-  for (auto [cols, rows, c, r] : {std::tuple{39, 25, "39", "25"}, {80, 24, "80", "24"}, {30, 12, "30", "12"}}) {
-    s.resize(cols, rows);
-    EXPECT_TRUE(s.waitFor([&] { return onlyOneLineShown({"40", "25", c, r}); })) << dump();
+  struct Small {
+    int cols;
+    int rows;
+    const char* colsText;
+    const char* rowsText;
+  };
+  for (const Small& small : {Small{39, 25, "39", "25"}, Small{80, 24, "80", "24"}, Small{30, 12, "30", "12"}}) {
+    s.resize(small.cols, small.rows);
+    EXPECT_TRUE(s.waitFor([&] { return onlyOneLineShown({"40", "25", small.colsText, small.rowsText}); })) << dump();
   }
   s.resize(80, 25);
   EXPECT_TRUE(s.waitFor([&] { return console().picture() == before; })) << dump();
