@@ -1,0 +1,127 @@
+// Feeds arbitrary table files, names and scores to the table code: decode, rank,
+// insert and encode in memory, then the same through the locked re-read and the
+// replace in a temporary directory. Every table written must be a valid one.
+//
+// Input: a little-endian int32 score, one byte giving the name's length (mod 32),
+// the name, and the rest as the contents of high.dat.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "scores/score_table.hpp"
+#include "scores/table_file.hpp"
+#include "scores/table_update.hpp"
+
+namespace {
+
+using zk::kNameField;
+using zk::kRecordBytes;
+using zk::kTableBytes;
+using zk::kTableRecords;
+
+void require(bool holds, const char* what) {
+  if (!holds) {
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+  }
+}
+
+void requireValid(const std::vector<std::uint8_t>& image) {
+  require(image.size() == kTableBytes, "a table is 240 bytes");
+  for (std::size_t k = 0; k < kTableRecords; ++k) {
+    const auto name = image.begin() + static_cast<std::ptrdiff_t>(k * kRecordBytes + 4);
+    require(std::find(name, name + kNameField, 0) != name + kNameField,
+            "a name ends within its 20 bytes");
+  }
+}
+
+// Made on first use and removed when the run ends.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zk-fuzz-XXXXXX").string();
+    require(mkdtemp(pattern.data()) != nullptr, "a scratch directory");
+    dir_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+const std::filesystem::path& scratch() {
+  static const Scratch made;
+  return made.dir();
+}
+
+std::vector<std::uint8_t> slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Input {
+  zk::ScoreEntry entry;
+  std::vector<std::uint8_t> file;
+};
+
+Input split(const std::uint8_t* data, std::size_t size) {
+  Input input;
+  if (size < 5) return input;
+  input.entry.score = static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 |
+                                                static_cast<std::uint32_t>(data[3]) << 24);
+  const std::size_t length = std::min<std::size_t>(data[4] % 32, size - 5);
+  input.entry.name.assign(data + 5, data + 5 + length);
+  input.file.assign(data + 5 + length, data + size);
+  return input;
+}
+
+void inMemory(const Input& input) {
+  zk::Table table = zk::completeTable(zk::decodeTable(input.file));
+  const int slot = zk::findSlot(table, input.entry.score);
+  require(slot >= 0 && slot <= kTableRecords, "a slot within the table or just below");
+  zk::insertEntry(table, slot, input.entry);
+  const zk::TableImage image = zk::encodeTable(table);
+  requireValid({image.begin(), image.end()});
+  require(zk::decodeTable(image).size() == kTableRecords, "ten records read back");
+}
+
+void onDisk(const Input& input) {
+  const std::filesystem::path table = zk::tablePath(scratch());
+  {
+    std::ofstream out(table, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(input.file.data()),
+              static_cast<std::streamsize>(input.file.size()));
+  }
+  const zk::RecordOutcome outcome = zk::recordEntry(scratch(), input.entry);
+  require(outcome.error == 0, "recording into a writable directory succeeds");
+  const std::vector<std::uint8_t> after = slurp(table);
+  if (outcome.slot < kTableRecords) {
+    requireValid(after);
+    require(zk::decodeTable(after)[static_cast<std::size_t>(outcome.slot)].score ==
+                input.entry.score,
+            "the entry at its slot");
+  } else {
+    require(after == input.file, "a score that does not make the table changes nothing");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Input input = split(data, size);
+  inMemory(input);
+  onDisk(input);
+  return 0;
+}
