@@ -115,7 +115,10 @@ void runKeeper(const ChildPlan& plan) {
   if (program == 0) {
     startProgram(plan, slave);
   }
+  // Both sides set the group and the foreground, so that whichever runs first, the
+  // program is in the foreground before its pid is reported and keys are typed.
   setpgid(program, program);
+  tcsetpgrp(slave, program);
   gProgram = program;
   for (int fd : {plan.outWrite, plan.errWrite}) {
     if (fd >= 0) {
