@@ -1,14 +1,16 @@
-// HIGHSCORE and its recording path. The rank is found in memory and the file is
-// written only once the name is typed, in one replace, so a game that ends at the
-// prompt leaves the table exactly as it was. The table is read again under a lock
-// just before the replace, so two games finishing together both keep their entries.
+// HIGHSCORE, its recording path and the notes a failed table operation leaves on the
+// field. The rank is found in memory and the file is written only once the name is
+// typed, in one replace, so a game that ends at the prompt leaves the table exactly as
+// it was. The table is read again under a lock just before the replace, so two games
+// finishing together both keep their entries. Notes are at most 30 columns, so they
+// never run past the field into the gap or the panel.
 #include "scores/highscore.hpp"
 
 #include <cerrno>
 
 #include "console/routines.hpp"
 #include "scores/screens.hpp"
-#include "scores/table_update.hpp"
+#include "scores/table_file.hpp"
 
 namespace zk {
 namespace {
@@ -35,6 +37,33 @@ std::string askName(Console& con, int slot) {
 }
 
 }  // namespace
+
+std::string reasonOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return "no permission";
+    case EISDIR:
+      return "a directory";
+    case ENOSPC:
+    case EDQUOT:
+      return "disk full";
+    case EROFS:
+      return "read-only disk";
+    case EIO:
+      return "I/O error";
+    case EEXIST:
+      return "already exists";
+    case ENOENT:
+      return "no such file";
+    default:
+      return "error " + std::to_string(error);
+  }
+}
+
+void showNote(Console& con, std::string_view text) {
+  con.cprintf("%s", text.substr(0, kNoteColumns));
+}
 
 void recordScore(Console& con, const std::filesystem::path& dir, int score) {
   const TableRead before = readTable(dir);

@@ -23,6 +23,12 @@ void writeRecord(std::span<std::uint8_t, kRecordBytes> out, const ScoreEntry& en
   std::copy(name.begin(), name.end(), out.begin() + 4);
 }
 
+ScoreEntry decodeRecord(std::span<const std::uint8_t, kRecordBytes> bytes) {
+  const auto field = bytes.subspan<4, kNameField>();
+  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+  return ScoreEntry{readScore(bytes), std::string(field.begin(), end)};
+}
+
 }  // namespace
 
 ScoreEntry freshEntry() { return ScoreEntry{0, "<none>"}; }
@@ -31,12 +37,6 @@ Table freshTable() {
   Table table;
   table.fill(freshEntry());
   return table;
-}
-
-ScoreEntry decodeRecord(std::span<const std::uint8_t, kRecordBytes> bytes) {
-  const auto field = bytes.subspan<4, kNameField>();
-  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-  return ScoreEntry{readScore(bytes), std::string(field.begin(), end)};
 }
 
 std::vector<ScoreEntry> decodeTable(std::span<const std::uint8_t> bytes) {

@@ -30,9 +30,8 @@ using TableImage = std::array<std::uint8_t, kTableBytes>;
 ScoreEntry freshEntry();  // 0, "<none>"
 Table freshTable();
 
-// One record from its 24 bytes: the name is the bytes up to the first zero.
-ScoreEntry decodeRecord(std::span<const std::uint8_t, kRecordBytes> bytes);
-// The whole records the bytes hold, at most ten; a partial record is dropped.
+// The whole records the bytes hold, at most ten; a partial record is dropped. A name
+// is the bytes up to the first zero, at most 20.
 std::vector<ScoreEntry> decodeTable(std::span<const std::uint8_t> bytes);
 // Ten records, the missing ones fresh.
 Table completeTable(const std::vector<ScoreEntry>& entries);
@@ -43,7 +42,8 @@ TableImage encodeTable(const Table& table);
 // The slot 0-9 the score takes, or kTableRecords when it does not make the table.
 // Searched from the bottom; of equal scores the earlier entry stays above.
 int findSlot(const Table& table, std::int32_t score);
-// The entry at its slot, those below one slot down, the old tenth dropped.
+// The entry at its slot, those below one slot down, the old tenth dropped; a slot
+// outside the table changes nothing.
 void insertEntry(Table& table, int slot, ScoreEntry entry);
 
 }  // namespace zk

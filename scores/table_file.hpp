@@ -1,6 +1,7 @@
 // high.dat on disk: reading whatever is there, creating the fresh table without ever
-// truncating an existing file, and replacing the table in one step that leaves either
-// the old or the new 240 bytes, never a mix. Failures come back as errno values.
+// truncating an existing file, replacing the table in one step that leaves either the
+// old or the new 240 bytes, never a mix, and entering a result while other games may
+// be doing the same. Failures come back as errno values.
 #pragma once
 
 #include <sys/types.h>
@@ -39,5 +40,15 @@ using ReplaceHook = std::function<void()>;
 // On failure before the rename the temporary file is removed.
 int replaceTable(const std::filesystem::path& dir, const TableImage& image, mode_t mode,
                  const ReplaceHook& beforeRename = {});
+
+// Locks the table, reads it again as it is now, inserts the entry and replaces it, so
+// two games finishing together both keep their entries.
+struct RecordOutcome {
+  int error = 0;             // errno of the step that failed; nothing written then
+  int slot = kTableRecords;  // where the entry went; kTableRecords: outscored meanwhile
+};
+
+RecordOutcome recordEntry(const std::filesystem::path& dir, const ScoreEntry& entry,
+                          const ReplaceHook& beforeRename = {});
 
 }  // namespace zk

@@ -18,7 +18,6 @@
 
 #include "scores/score_table.hpp"
 #include "scores/table_file.hpp"
-#include "scores/table_update.hpp"
 
 namespace {
 
@@ -109,9 +108,9 @@ void onDisk(const Input& input) {
   const std::vector<std::uint8_t> after = slurp(table);
   if (outcome.slot < kTableRecords) {
     requireValid(after);
-    require(zk::decodeTable(after)[static_cast<std::size_t>(outcome.slot)].score ==
-                input.entry.score,
-            "the entry at its slot");
+    require(
+        zk::decodeTable(after)[static_cast<std::size_t>(outcome.slot)].score == input.entry.score,
+        "the entry at its slot");
   } else {
     require(after == input.file, "a score that does not make the table changes nothing");
   }

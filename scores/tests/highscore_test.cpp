@@ -1,10 +1,11 @@
 // HIGHSCORE itself, in the working directory as the game calls it: the score picks
 // the path, and every path starts in the field colours at the top-left.
+#include "scores/highscore.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "scores/highscore.hpp"
 #include "table_fixture.hpp"
 
 namespace zk {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "scores/highscore.hpp"
-#include "scores/table_update.hpp"
+#include "scores/table_file.hpp"
 #include "table_fixture.hpp"
 
 namespace zk {
@@ -65,7 +65,8 @@ TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
 // types the name.
 class GatedBackend : public MemoryBackend {
  public:
-  GatedBackend(int ready, int go, std::string name) : ready_(ready), go_(go), name_(std::move(name)) {}
+  GatedBackend(int ready, int go, std::string name)
+      : ready_(ready), go_(go), name_(std::move(name)) {}
   void discardKeys() override {
     MemoryBackend::discardKeys();
     if (passed_) return;

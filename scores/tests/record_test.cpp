@@ -26,7 +26,7 @@ TEST_F(RecordTest, EntersTheScoreAtItsRank) {
     const char* what;
     std::vector<int> before;  // empty: a fresh table
     int score;
-    int rank;                  // 0: not recorded
+    int rank;  // 0: not recorded
     std::vector<int> after;
   } cases[] = {
       {"fresh table", {}, 5, 1, {5, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -38,7 +38,8 @@ TEST_F(RecordTest, EntersTheScoreAtItsRank) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Bytes before = c.before.empty() ? toBytes(encodeTable(freshTable())) : tableWithJunk(c.before);
+    const Bytes before =
+        c.before.empty() ? toBytes(encodeTable(freshTable())) : tableWithJunk(c.before);
     writeTable(before);
     con.clrscr();
     if (c.rank != 0) typeName({'N', 'e', 'o', 13});
@@ -49,7 +50,8 @@ TEST_F(RecordTest, EntersTheScoreAtItsRank) {
       EXPECT_EQ(row(1), std::string(40, ' '));
       continue;
     }
-    EXPECT_EQ(row(1, 1, 24), "Congratulations! Rank " + std::to_string(c.rank) + (c.rank < 10 ? " " : ""));
+    EXPECT_EQ(row(1, 1, 24),
+              "Congratulations! Rank " + std::to_string(c.rank) + (c.rank < 10 ? " " : ""));
     EXPECT_EQ(row(2, 1, 15), "Enter Name:Neo ");
     Table expected;
     for (std::size_t k = 0; k < kTableRecords; ++k) {
@@ -68,8 +70,9 @@ TEST_F(RecordTest, TheNameIsWhatWasTypedAfterThePrompt) {
     std::vector<int> keys;
     std::string name;
   } cases[] = {
-      {"cut to 19", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o',
-                     'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z', '1', '2', '3', '4', 13},
+      {"cut to 19",
+       {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p',
+        'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z', '1', '2', '3', '4', 13},
        "abcdefghijklmnopqrs"},
       {"backspace", {'A', 'l', 'x', 8, 'i', 13}, "Ali"},
       {"ends at a space", {' ', 'J', 'o', ' ', 'x', 'y', 13}, "Jo"},

@@ -1,9 +1,10 @@
 // The file image: a golden table byte for byte, and what damaged images decode to.
+#include "scores/score_table.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "scores/score_table.hpp"
 #include "table_fixture.hpp"
 
 namespace zk {

@@ -54,10 +54,16 @@ TEST_F(ShowTest, TheWholeScreen) {
       " <none>                   0             ",
       " <none>                   0             ",
       " <none>                   0             ",
-      blank, blank, blank, blank, blank, blank,
+      blank,
+      blank,
+      blank,
+      blank,
+      blank,
+      blank,
       "Highscore - Press any key to continue   ",
   };
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << "row " << r;
+  for (int r = 1; r <= 25; ++r)
+    EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << "row " << r;
   EXPECT_EQ(rowBackgrounds(con.screen(), 9), std::string(30, '1') + std::string(10, '0'));
   EXPECT_EQ(rowForegrounds(con.screen(), 9).substr(0, 30), std::string(30, 'e'));
 }

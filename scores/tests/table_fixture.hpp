@@ -56,7 +56,8 @@ struct TableDirTest : ::testing::Test {
   std::filesystem::path table() const { return tablePath(dir); }
   void writeTable(const Bytes& bytes) const {
     std::ofstream out(table(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   Bytes readBack() const {
     std::ifstream in(table(), std::ios::binary);
