@@ -23,21 +23,21 @@ struct KnownSequence {
 
 // The usual xterm, VT220, rxvt and Linux console forms.
 constexpr KnownSequence kKnown[] = {
-    {"[A", true, kUp},        {"[B", true, kDown},      {"[C", true, kRight},
-    {"[D", true, kLeft},      {"OA", true, kUp},        {"OB", true, kDown},
-    {"OC", true, kRight},     {"OD", true, kLeft},      {"[H", true, kHome},
-    {"OH", true, kHome},      {"[1~", true, kHome},     {"[7~", true, kHome},
-    {"[F", true, kEnd},       {"OF", true, kEnd},       {"[4~", true, kEnd},
-    {"[8~", true, kEnd},      {"[2~", true, kIns},      {"[3~", true, kDel},
-    {"[5~", true, kPgUp},     {"[6~", true, kPgDn},     {"OP", true, kF1},
-    {"OQ", true, kF1 + 1},    {"OR", true, kF1 + 2},    {"OS", true, kF1 + 3},
-    {"[P", true, kF1},        {"[Q", true, kF1 + 1},    {"[R", true, kF1 + 2},
-    {"[S", true, kF1 + 3},    {"[11~", true, kF1},      {"[12~", true, kF1 + 1},
-    {"[13~", true, kF1 + 2},  {"[14~", true, kF1 + 3},  {"[15~", true, kF1 + 4},
-    {"[17~", true, kF1 + 5},  {"[18~", true, kF1 + 6},  {"[19~", true, kF1 + 7},
-    {"[20~", true, kF1 + 8},  {"[21~", true, kF10},     {"[[A", true, kF1},
-    {"[[B", true, kF1 + 1},   {"[[C", true, kF1 + 2},   {"[[D", true, kF1 + 3},
-    {"[[E", true, kF1 + 4},   {"OM", false, kEnter},
+    {"[A", true, kUp},       {"[B", true, kDown},     {"[C", true, kRight},
+    {"[D", true, kLeft},     {"OA", true, kUp},       {"OB", true, kDown},
+    {"OC", true, kRight},    {"OD", true, kLeft},     {"[H", true, kHome},
+    {"OH", true, kHome},     {"[1~", true, kHome},    {"[7~", true, kHome},
+    {"[F", true, kEnd},      {"OF", true, kEnd},      {"[4~", true, kEnd},
+    {"[8~", true, kEnd},     {"[2~", true, kIns},     {"[3~", true, kDel},
+    {"[5~", true, kPgUp},    {"[6~", true, kPgDn},    {"OP", true, kF1},
+    {"OQ", true, kF1 + 1},   {"OR", true, kF1 + 2},   {"OS", true, kF1 + 3},
+    {"[P", true, kF1},       {"[Q", true, kF1 + 1},   {"[R", true, kF1 + 2},
+    {"[S", true, kF1 + 3},   {"[11~", true, kF1},     {"[12~", true, kF1 + 1},
+    {"[13~", true, kF1 + 2}, {"[14~", true, kF1 + 3}, {"[15~", true, kF1 + 4},
+    {"[17~", true, kF1 + 5}, {"[18~", true, kF1 + 6}, {"[19~", true, kF1 + 7},
+    {"[20~", true, kF1 + 8}, {"[21~", true, kF10},    {"[[A", true, kF1},
+    {"[[B", true, kF1 + 1},  {"[[C", true, kF1 + 2},  {"[[D", true, kF1 + 3},
+    {"[[E", true, kF1 + 4},  {"OM", false, kEnter},
 };
 
 bool isParameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3f; }
@@ -87,8 +87,8 @@ void KeyDecoder::expire(Clock::time_point now) {
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
   if (state_ == State::Ground) return std::nullopt;
-  return started_ + (state_ == State::Esc ? Clock::duration(kEscTimeout)
-                                          : Clock::duration(kSequenceTimeout));
+  return started_ +
+         (state_ == State::Esc ? Clock::duration(kEscTimeout) : Clock::duration(kSequenceTimeout));
 }
 
 std::uint8_t KeyDecoder::nextCode() {
@@ -99,16 +99,21 @@ std::uint8_t KeyDecoder::nextCode() {
 
 void KeyDecoder::step(std::uint8_t byte, Clock::time_point now) {
   switch (state_) {
-    case State::Ground: return ground(byte, now);
-    case State::Esc: return afterEsc(byte, now);
+    case State::Ground:
+      return ground(byte, now);
+    case State::Esc:
+      return afterEsc(byte, now);
     case State::Csi:
-    case State::Ss3: return inSequence(byte, now);
+    case State::Ss3:
+      return inSequence(byte, now);
     case State::Text:
-    case State::TextEsc: return inText(byte);
+    case State::TextEsc:
+      return inText(byte);
     case State::Mouse:
       if (--mouseMissing_ == 0) reset();
       return;
-    case State::Utf8: return inUtf8(byte, now);
+    case State::Utf8:
+      return inUtf8(byte, now);
   }
 }
 
@@ -127,9 +132,21 @@ void KeyDecoder::ground(std::uint8_t byte, Clock::time_point now) {
 
 void KeyDecoder::afterEsc(std::uint8_t byte, Clock::time_point now) {
   switch (byte) {
-    case '[': sequence_ = "["; state_ = State::Csi; return;
-    case 'O': sequence_ = "O"; state_ = State::Ss3; return;
-    case ']': case 'P': case '_': case '^': case 'X': state_ = State::Text; return;
+    case '[':
+      sequence_ = "[";
+      state_ = State::Csi;
+      return;
+    case 'O':
+      sequence_ = "O";
+      state_ = State::Ss3;
+      return;
+    case ']':
+    case 'P':
+    case '_':
+    case '^':
+    case 'X':
+      state_ = State::Text;
+      return;
     case kEscByte:  // the first ESC stood alone
       codes_.push_back(kEsc);
       return start(State::Esc, now);

@@ -2,6 +2,7 @@
 // stand-ins where the locale is not UTF-8), colours at the terminal's depth.
 #include "console/terminal/terminal_area.hpp"
 
+#include <curses.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <string_view>
 
 #include "console/cp437.hpp"
-
-#include <curses.h>
 
 namespace zk::term {
 namespace {
@@ -25,9 +24,8 @@ struct LineDrawing {
   char acs;
 };
 constexpr LineDrawing kLineDrawing[] = {
-    {U"─═", 'q'},   {U"│║", 'x'},   {U"┌╔╒╓", 'l'}, {U"┐╗╕╖", 'k'},
-    {U"└╚╘╙", 'm'}, {U"┘╝╛╜", 'j'}, {U"├╠╞╟", 't'}, {U"┤╣╡╢", 'u'},
-    {U"┬╦╤╥", 'w'}, {U"┴╩╧╨", 'v'}, {U"┼╬╪╫", 'n'},
+    {U"─═", 'q'},   {U"│║", 'x'},   {U"┌╔╒╓", 'l'}, {U"┐╗╕╖", 'k'}, {U"└╚╘╙", 'm'}, {U"┘╝╛╜", 'j'},
+    {U"├╠╞╟", 't'}, {U"┤╣╡╢", 'u'}, {U"┬╦╤╥", 'w'}, {U"┴╩╧╨", 'v'}, {U"┼╬╪╫", 'n'},
 };
 
 chtype lineDrawing(std::uint8_t glyph) {
@@ -52,9 +50,12 @@ Style styleFor(ColourDepth depth, std::uint8_t fg, std::uint8_t bg) {
   const int f = terminalColour(fg);
   const int b = terminalColour(bg);
   switch (depth) {
-    case ColourDepth::Sixteen: return {A_NORMAL, pairFor(f, b)};
-    case ColourDepth::Eight: return {f >= 8 ? A_BOLD : A_NORMAL, pairFor(f & 7, b & 7)};
-    case ColourDepth::None: break;
+    case ColourDepth::Sixteen:
+      return {A_NORMAL, pairFor(f, b)};
+    case ColourDepth::Eight:
+      return {f >= 8 ? A_BOLD : A_NORMAL, pairFor(f & 7, b & 7)};
+    case ColourDepth::None:
+      break;
   }
   return {bg == 4 ? A_REVERSE : A_NORMAL, 0};  // the selected menu line stays visible
 }

@@ -3,6 +3,7 @@
 // out) and the waits, during which signals and a too small window are dealt with.
 #include "console/terminal/terminal_backend.hpp"
 
+#include <curses.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -20,8 +21,6 @@
 #include "console/terminal/terminal_plain.hpp"
 #include "console/terminal/terminal_signals.hpp"
 #include "console/terminal/terminal_terminfo.hpp"
-
-#include <curses.h>
 
 namespace zk {
 namespace {

@@ -22,15 +22,21 @@ std::atomic<bool> resizeSeen{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 int wakePipe[2] = {-1, -1};
 
-constexpr std::initializer_list<int> kHandled = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGPIPE,
-                                                  SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::initializer_list<int> kHandled = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,
+                                                 SIGPIPE, SIGTSTP, SIGCONT, SIGWINCH};
 
 void onSignal(int signal) {
   const int savedErrno = errno;
   switch (signal) {
-    case SIGTSTP: suspendSeen = true; break;
-    case SIGCONT: resumeSeen = true; break;
-    case SIGWINCH: resizeSeen = true; break;
+    case SIGTSTP:
+      suspendSeen = true;
+      break;
+    case SIGCONT:
+      resumeSeen = true;
+      break;
+    case SIGWINCH:
+      resizeSeen = true;
+      break;
     default: {
       int none = 0;
       terminateSignal.compare_exchange_strong(none, signal == SIGPIPE ? SIGHUP : signal);

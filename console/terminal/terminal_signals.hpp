@@ -6,7 +6,7 @@
 namespace zk::term {
 
 struct PendingSignals {
-  int terminate = 0;  // SIGINT, SIGQUIT, SIGTERM or SIGHUP (a SIGPIPE counts as SIGHUP)
+  int terminate = 0;     // SIGINT, SIGQUIT, SIGTERM or SIGHUP (a SIGPIPE counts as SIGHUP)
   bool suspend = false;  // SIGTSTP
   bool resumed = false;  // SIGCONT
   bool resized = false;  // SIGWINCH

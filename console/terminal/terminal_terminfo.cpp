@@ -2,12 +2,11 @@
 // every capability name, which would clash with ordinary names elsewhere.
 #include "console/terminal/terminal_terminfo.hpp"
 
+#include <curses.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cstdio>
-
-#include <curses.h>
-#include <term.h>
 
 namespace zk::term {
 namespace {
