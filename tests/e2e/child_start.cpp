@@ -69,7 +69,8 @@ void resetSignals() {
   setpgid(0, 0);
   ::signal(SIGTTOU, SIG_IGN);
   tcsetpgrp(slave, getpid());
-  execProgram(plan, slave, plan.outWrite >= 0 ? plan.outWrite : slave, plan.errWrite >= 0 ? plan.errWrite : slave);
+  const int in = plan.stdinFromNull ? ::open("/dev/null", O_RDONLY) : slave;
+  execProgram(plan, in, plan.outWrite >= 0 ? plan.outWrite : slave, plan.errWrite >= 0 ? plan.errWrite : slave);
 }
 
 }  // namespace
@@ -81,7 +82,8 @@ ChildPlan::ChildPlan(const LaunchOptions& options, std::string slave, int status
       statusWrite(statusFd),
       outWrite(outFd),
       errWrite(errFd),
-      forwardHangup(options.forwardHangup) {
+      forwardHangup(options.forwardHangup),
+      stdinFromNull(options.stdinFromNull) {
   argStore.push_back(options.program);
   argStore.insert(argStore.end(), options.args.begin(), options.args.end());
   for (const auto& [name, value] : options.env) {

@@ -27,6 +27,7 @@ struct ChildPlan {
   int outWrite;
   int errWrite;
   bool forwardHangup;
+  bool stdinFromNull;
 };
 
 // Never returns: becomes the session leader on the plan's terminal, starts the program

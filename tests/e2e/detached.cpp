@@ -16,15 +16,66 @@ namespace zk::e2e {
 
 namespace {
 
-// Reads what one pipe has; closes it at end of file.
-void readPipe(int& fd, std::string& into) {
-  std::array<char, 4096> buffer{};
-  const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-  if (n > 0) {
-    into.append(buffer.data(), static_cast<std::size_t>(n));
-  } else if (n == 0 || errno != EINTR) {
-    ::close(fd);
-    fd = -1;
+using Clock = std::chrono::steady_clock;
+
+struct OutputPipe {
+  int fd;
+  std::string* into;
+};
+
+// Waits up to `wait` for output and reads what there is; a pipe at its end is closed.
+void readPipes(std::array<OutputPipe, 2>& pipes, std::chrono::milliseconds wait) {
+  std::array<pollfd, 2> polled{};
+  nfds_t count = 0;
+  for (const OutputPipe& pipe : pipes) {
+    if (pipe.fd >= 0) {
+      polled[count++] = pollfd{pipe.fd, POLLIN, 0};
+    }
+  }
+  if (::poll(polled.data(), count, static_cast<int>(wait.count())) <= 0) {
+    return;
+  }
+  for (OutputPipe& pipe : pipes) {
+    if (pipe.fd < 0) {
+      continue;
+    }
+    pollfd one{pipe.fd, POLLIN, 0};
+    if (::poll(&one, 1, 0) <= 0) {
+      continue;
+    }
+    std::array<char, 4096> buffer{};
+    const ssize_t n = ::read(pipe.fd, buffer.data(), buffer.size());
+    if (n > 0) {
+      pipe.into->append(buffer.data(), static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      ::close(pipe.fd);
+      pipe.fd = -1;
+    }
+  }
+}
+
+// Collects the output until the program has ended and closed both pipes, or the
+// deadline passes (the program is then killed).
+int collect(pid_t pid, std::array<OutputPipe, 2>& pipes, Clock::time_point deadline, bool& timedOut) {
+  int status = 0;
+  bool reaped = false;
+  for (;;) {
+    reaped = reaped || waitpid(pid, &status, WNOHANG) == pid;
+    if (reaped && pipes[0].fd < 0 && pipes[1].fd < 0) {
+      return status;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      timedOut = true;
+      if (!reaped) {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+      }
+      return status;
+    }
+    // With both pipes closed only the end of the process is left to wait for.
+    const bool open = pipes[0].fd >= 0 || pipes[1].fd >= 0;
+    readPipes(pipes, open ? left : std::chrono::milliseconds(10));
   }
 }
 
@@ -48,46 +99,11 @@ DetachedResult runDetached(const LaunchOptions& options, std::chrono::millisecon
   ::close(out[1]);
   ::close(err[1]);
   DetachedResult result;
-  std::array<int*, 2> fds{&out[0], &err[0]};
-  std::array<std::string*, 2> into{&result.out, &result.err};
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  int status = 0;
-  bool reaped = false;
-  for (;;) {
-    reaped = reaped || waitpid(pid, &status, WNOHANG) == pid;
-    if (reaped && out[0] < 0 && err[0] < 0) {
-      break;
-    }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      result.timedOut = true;
-      if (!reaped) {
-        ::kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-      }
-      break;
-    }
-    std::array<pollfd, 2> polled{};
-    nfds_t count = 0;
-    for (int* fd : fds) {
-      if (*fd >= 0) {
-        polled[count++] = pollfd{*fd, POLLIN, 0};
-      }
-    }
-    // With both pipes closed there is nothing to wait on but the end of the process.
-    ::poll(polled.data(), count, count == 0 ? 10 : static_cast<int>(left.count()));
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-      if (*fds[i] >= 0) {
-        pollfd one{*fds[i], POLLIN, 0};
-        if (::poll(&one, 1, 0) > 0) {
-          readPipe(*fds[i], *into[i]);
-        }
-      }
-    }
-  }
-  for (int* fd : fds) {
-    if (*fd >= 0) {
-      ::close(*fd);
+  std::array<OutputPipe, 2> pipes{OutputPipe{out[0], &result.out}, OutputPipe{err[0], &result.err}};
+  const int status = collect(pid, pipes, Clock::now() + timeout, result.timedOut);
+  for (const OutputPipe& pipe : pipes) {
+    if (pipe.fd >= 0) {
+      ::close(pipe.fd);
     }
   }
   result.status = ExitStatus::fromWaitStatus(status);

@@ -31,9 +31,13 @@ TEST_F(Environment, NoTerminalAtAll) {
   EXPECT_TRUE(dirEmpty(dir_));
 }
 
-TEST_F(Environment, OutputNotATerminal) {
+// One of the two standard streams redirected, the other on the terminal.
+class Redirected : public GameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Redirected, StreamIsNotATerminal) {
   LaunchOptions launch = options();
-  launch.captureStdout = true;
+  launch.stdinFromNull = GetParam();
+  launch.captureStdout = !GetParam();
   launch.captureStderr = true;
   session_ = std::make_unique<Session>(launch);
   EXPECT_EQ(session_->waitExit(), ExitStatus::exited(2));
@@ -42,6 +46,9 @@ TEST_F(Environment, OutputNotATerminal) {
   EXPECT_EQ(session_->bytesReceived(), 0u) << session_->transcript();
   EXPECT_TRUE(dirEmpty(dir_));
 }
+
+INSTANTIATE_TEST_SUITE_P(Streams, Redirected, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Input" : "Output"; });
 
 TEST_F(Environment, UnknownTerminalType) {
   LaunchOptions launch = options();

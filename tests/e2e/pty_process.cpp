@@ -99,6 +99,12 @@ std::string describeSettings(const termios& s) {
 bool sameSettings(const termios& a, const termios& b) { return describeSettings(a) == describeSettings(b); }
 
 PtyProcess::PtyProcess(const LaunchOptions& options) {
+  const std::string slaveName = openTerminal(options.cols, options.rows);
+  startKeeper(options, slaveName);
+  awaitProgram();
+}
+
+std::string PtyProcess::openTerminal(int cols, int rows) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
     fail("cannot open a pseudo-terminal");
@@ -107,10 +113,12 @@ PtyProcess::PtyProcess(const LaunchOptions& options) {
   if (ptsname_r(master_, slaveName, sizeof slaveName) != 0) {
     fail("ptsname");
   }
-  const winsize size{static_cast<unsigned short>(options.rows), static_cast<unsigned short>(options.cols), 0, 0};
-  ioctl(master_, TIOCSWINSZ, &size);
+  setSize(cols, rows);
   tcgetattr(master_, &initial_);
+  return slaveName;
+}
 
+void PtyProcess::startKeeper(const LaunchOptions& options, const std::string& slaveName) {
   std::array<int, 2> statusPipe{};
   std::array<int, 2> outPipe{-1, -1};
   std::array<int, 2> errPipe{-1, -1};
@@ -127,11 +135,10 @@ PtyProcess::PtyProcess(const LaunchOptions& options) {
   if (keeper_ == 0) {
     runKeeper(plan);
   }
-  ::close(statusPipe[1]);
   status_ = statusPipe[0];
   stdoutPipe_ = outPipe[0];
   stderrPipe_ = errPipe[0];
-  for (int fd : {outPipe[1], errPipe[1]}) {
+  for (int fd : {statusPipe[1], outPipe[1], errPipe[1]}) {
     if (fd >= 0) {
       ::close(fd);
     }
@@ -141,9 +148,14 @@ PtyProcess::PtyProcess(const LaunchOptions& options) {
       setNonBlocking(fd);
     }
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (pid_ < 0 && !exit_ && std::chrono::steady_clock::now() < deadline) {
-    poll(std::chrono::milliseconds(50));
+}
+
+// The keeper reports the program's pid once the program is in the foreground.
+void PtyProcess::awaitProgram() {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (pid_ < 0 && !exit_ && Clock::now() < deadline) {
+    poll(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
   }
   if (pid_ < 0) {
     throw std::runtime_error("the keeper process did not start the program");

@@ -33,6 +33,7 @@ struct LaunchOptions {
   std::string cwd;                         // empty: the caller's
   bool utf8 = true;                        // the emulator decodes UTF-8
   bool forwardHangup = true;               // the keeper passes SIGHUP on, as a shell does
+  bool stdinFromNull = false;              // standard input from /dev/null instead of the terminal
   bool captureStdout = false;              // standard output to a pipe instead of the terminal
   bool captureStderr = false;
 };
@@ -82,6 +83,9 @@ class PtyProcess {
   const std::string& capturedStderr() const { return stderr_; }
 
  private:
+  std::string openTerminal(int cols, int rows);
+  void startKeeper(const LaunchOptions& options, const std::string& slaveName);
+  void awaitProgram();
   void readStatus();
   void finish();
 
