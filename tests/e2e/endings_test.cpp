@@ -52,6 +52,16 @@ const Ending kEndings[] = {
      },
      ExitStatus::killedBy(SIGTERM), ""},
     {"SighupInTheMenu", false, [](Session& s) { s.signal(SIGHUP); }, ExitStatus::killedBy(SIGHUP), ""},
+    {"HighscoreWithoutATable", false,
+     [](Session& s) {
+       for (int i = 0; i < 4; ++i) {
+         s.press(TermKey::Down);
+       }
+       s.press(TermKey::Enter);
+       s.waitFor([&] { return s.console().text(1, 1, 23) == "Schwerer Ausnahmefehler"; });
+       send(s, "q");
+     },
+     ExitStatus::exited(1), ""},
 };
 
 class Endings : public GameTest, public ::testing::WithParamInterface<Ending> {};
@@ -82,6 +92,24 @@ TEST_P(Endings, RestoreTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, Endings, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Keys still queued when the program ends are dropped, not left for the shell: more
+// are typed with the last key than one read takes.
+TEST_F(GameTest, QueuedKeysDoNotReachTheShell) {
+  LaunchOptions launch = options();
+  launch.program = "/bin/sh";
+  launch.args = {"-c", std::string(ZK_PROGRAM) + "; read line; echo \"shell read:$line.\""};
+  Session& s = start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  for (int i = 0; i < 6; ++i) {
+    s.press(TermKey::Down);
+  }
+  s.send("\r" + std::string(1000, 'x') + "\r");
+  ASSERT_TRUE(s.waitForText("Last Score:")) << dump();
+  s.send("typed later\r");
+  EXPECT_TRUE(s.waitForText("shell read:")) << dump();
+  EXPECT_NE(s.screen().text().find("shell read:typed later."), std::string::npos) << dump();
+}
 
 // The imitation prompt is light grey on black on the ordinary screen, with the
 // cursor shown after it while it waits for its key.

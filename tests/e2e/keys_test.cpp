@@ -48,6 +48,15 @@ TEST_F(Keys, F1OpensTheHelpAndAnyKeyReturnsToTheMenu) {
   EXPECT_EQ(console().glyph(1, 8).bg, kBlue);
 }
 
+// With output flow control on, Ctrl-S would freeze the screen until Ctrl-Q.
+TEST_F(Keys, CtrlSDoesNotStopTheOutput) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  s.send("\x13");
+  s.press(TermKey::Down);
+  EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 2; })) << dump();
+}
+
 TEST_F(Keys, SequencesWithoutAMeaningLeaveNoStrayCodes) {
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
