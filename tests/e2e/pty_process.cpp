@@ -150,12 +150,17 @@ void PtyProcess::startKeeper(const LaunchOptions& options, const std::string& sl
   }
 }
 
-// The keeper reports the program's pid once the program is in the foreground.
+// The keeper reports the program's pid once the program is in the foreground. Only
+// the report is read here: the program's first output stays for the first poll().
 void PtyProcess::awaitProgram() {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::seconds(5);
-  while (pid_ < 0 && !exit_ && Clock::now() < deadline) {
-    poll(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  while (pid_ < 0 && status_ >= 0 && Clock::now() < deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd report{status_, POLLIN, 0};
+    if (::poll(&report, 1, static_cast<int>(left.count())) > 0) {
+      readStatus();
+    }
   }
   if (pid_ < 0) {
     throw std::runtime_error("the keeper process did not start the program");
