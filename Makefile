@@ -6,7 +6,7 @@ BUILD_DIR_sanitize := build-sanitize
 BUILD_DIR_clang := build-clang
 BUILD_DIR := $(BUILD_DIR_$(PRESET))
 
-.PHONY: all build run test configure
+.PHONY: all build run test configure bench
 
 all: build
 
@@ -20,6 +20,10 @@ build: configure
 
 run: build
 	./$(BUILD_DIR)/zephyrkin
+
+# The benchmark of the real program in a pseudo-terminal (about a minute; needs libvterm).
+bench: build
+	./$(BUILD_DIR)/bench/zephyrkin_bench --json $(BUILD_DIR)/bench.json
 
 test: build
 	@pkg-config --exists vterm 2>/dev/null || \

@@ -1,0 +1,58 @@
+// The program under measurement: started in an 80x25 pseudo-terminal, its output read
+// as soon as it arrives and stamped with the steady clock on arrival, and fed to a
+// terminal emulator so that the benchmark can tell what the screen shows.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "emulator.hpp"
+#include "pty_process.hpp"
+
+namespace zk::bench {
+
+using Clock = std::chrono::steady_clock;
+
+// One read of the program's output.
+struct Arrival {
+  Clock::time_point at;
+  std::size_t bytes = 0;
+};
+
+class Probe {
+ public:
+  Probe(const std::string& program, const std::string& cwd);
+
+  Clock::time_point started() const { return started_; }
+  pid_t pid() const { return process_.pid(); }
+
+  // Reads everything that arrives for this long.
+  void listen(Clock::duration span);
+  // Reads until the console shows the text; returns the arrival time of the output that
+  // completed it, or nothing after the timeout.
+  std::optional<Clock::time_point> waitForText(std::string_view text, Clock::duration timeout);
+  // Sends the key and reads until the program has answered it and then stayed quiet
+  // for `quiet`.
+  void press(e2e::TermKey key, Clock::duration quiet = std::chrono::milliseconds(20));
+  void terminate();
+
+  const std::vector<Arrival>& arrivals() const { return arrivals_; }
+  void forgetArrivals() { arrivals_.clear(); }
+
+ private:
+  // Waits up to `wait` for output and takes it; false when nothing came.
+  bool take(Clock::duration wait);
+
+  Clock::time_point started_;
+  e2e::Emulator emulator_;
+  e2e::PtyProcess process_;
+  std::vector<Arrival> arrivals_;
+};
+
+}  // namespace zk::bench

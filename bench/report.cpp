@@ -1,0 +1,99 @@
+// One line per figure: what was measured, the target, and whether it is met. The
+// targets are those the program is held to on a quiet machine; nothing fails on them.
+#include "report.hpp"
+
+#include <string>
+
+namespace zk::bench {
+namespace {
+
+double medianLimitMs(const GameFigures& game) {
+  return game.nominalMs * (game.speed == 15 ? 1.03 : 1.01);
+}
+
+// Percent of one core allowed during a game; none for speeds without a target.
+double cpuLimit(int speed) {
+  if (speed == 15) return 0.7;
+  if (speed == 10) return 0.15;
+  return -1;
+}
+
+constexpr double kFrameBytesLimit = 24;
+constexpr double kMenuMsLimit = 5;
+constexpr long kPeakKbLimit = 4096;
+
+void row(std::FILE* out, const std::string& what, const std::string& value,
+         const std::string& target, bool met) {
+  std::fprintf(out, "%-34s %18s %14s  %s\n", what.c_str(), value.c_str(), target.c_str(),
+               met ? "met" : "MISSED");
+}
+
+std::string number(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+void gameRows(std::FILE* out, const GameFigures& game) {
+  const std::string speed = "speed " + std::to_string(game.speed);
+  const auto& p = game.periodMs;
+  row(out, speed + ": frame period median ms", number("%.3f", p.median),
+      number("<= %.2f", medianLimitMs(game)), p.median <= medianLimitMs(game));
+  row(out, speed + ":   ratio to nominal " + number("%.0f ms", game.nominalMs),
+      number("%.4f", p.median / game.nominalMs), "", p.median <= medianLimitMs(game));
+  row(out, speed + ":   p95 / max ms", number("%.3f", p.p95) + number(" / %.3f", p.max),
+      number("<= %.2f", game.nominalMs + 1), p.p95 <= game.nominalMs + 1);
+  row(out, speed + ":   frames measured", std::to_string(p.count + 1), "", true);
+  row(out, speed + ": bytes per frame median / max",
+      number("%.0f", game.frameBytes.median) + number(" / %.0f", game.frameBytes.max),
+      number("<= %.0f", kFrameBytesLimit), game.frameBytes.median <= kFrameBytesLimit);
+  const double limit = cpuLimit(game.speed);
+  row(out, speed + ": CPU % of one core", number("%.3f", game.cpuPercent),
+      limit < 0 ? "" : number("<= %.2f", limit), limit < 0 || game.cpuPercent <= limit);
+}
+
+void jsonSummary(std::FILE* out, const char* name, const Summary& s) {
+  std::fprintf(out, "\"%s\": {\"median\": %.4f, \"p95\": %.4f, \"max\": %.4f, \"count\": %zu}",
+               name, s.median, s.p95, s.max, s.count);
+}
+
+}  // namespace
+
+void printTable(std::FILE* out, const Figures& figures) {
+  std::fprintf(out, "%-34s %18s %14s\n", "figure", "measured", "target");
+  const Summary& menu = figures.start.menuMs;
+  row(out, "start to complete menu, median ms", number("%.2f", menu.median),
+      number("<= %.0f", kMenuMsLimit), menu.median <= kMenuMsLimit);
+  row(out, "  max ms of " + std::to_string(menu.count) + " starts", number("%.2f", menu.max),
+      "", true);
+  row(out, "idle in the menu: CPU % of one core", number("%.3f", figures.idle.cpuPercent),
+      "0.00", figures.idle.cpuPercent < 0.005);
+  row(out, "idle in the menu: bytes sent", std::to_string(figures.idle.bytes), "0",
+      figures.idle.bytes == 0);
+  for (const GameFigures& game : figures.games) gameRows(out, game);
+  row(out, "peak resident memory kB", std::to_string(figures.peakResidentKb),
+      "<= " + std::to_string(kPeakKbLimit), figures.peakResidentKb <= kPeakKbLimit);
+}
+
+bool writeJson(const std::string& path, const Figures& figures) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (out == nullptr) return false;
+  std::fprintf(out, "{\n  ");
+  jsonSummary(out, "menu_ms", figures.start.menuMs);
+  std::fprintf(out, ",\n  \"idle\": {\"seconds\": %.3f, \"cpu_percent\": %.4f, \"bytes\": %zu},\n",
+               figures.idle.seconds, figures.idle.cpuPercent, figures.idle.bytes);
+  std::fprintf(out, "  \"games\": [");
+  for (std::size_t i = 0; i < figures.games.size(); ++i) {
+    const GameFigures& g = figures.games[i];
+    std::fprintf(out, "%s\n    {\"speed\": %d, \"nominal_ms\": %.1f, \"seconds\": %.3f, ",
+                 i == 0 ? "" : ",", g.speed, g.nominalMs, g.seconds);
+    jsonSummary(out, "period_ms", g.periodMs);
+    std::fprintf(out, ", \"median_ratio\": %.5f, ", g.periodMs.median / g.nominalMs);
+    jsonSummary(out, "frame_bytes", g.frameBytes);
+    std::fprintf(out, ", \"cpu_percent\": %.4f}", g.cpuPercent);
+  }
+  std::fprintf(out, "\n  ],\n  \"peak_resident_kb\": %ld\n}\n", figures.peakResidentKb);
+  return std::fclose(out) == 0;
+}
+
+}  // namespace zk::bench
