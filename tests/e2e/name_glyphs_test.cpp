@@ -33,7 +33,8 @@ TEST_F(GameTest, ControlBytesInANameShowAsGlyphs) {
     s.press(TermKey::Down);
   }
   s.press(TermKey::Enter);
-  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 9, 30).find("50") != std::string::npos; })) << dump();
+  // The status line is drawn after the table.
+  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 25, 9) == "Highscore"; })) << dump();
   EXPECT_EQ(consoleText(1, 9, 30), " ←[2J•♪♫◘◙!              50   ") << dump();
   EXPECT_EQ(consoleText(1, 10, 30), " <none>                   0   ") << dump();
   EXPECT_EQ(consoleText(18, 1, 8), "OF  FAME") << "the banner was cleared or moved\n" << dump();

@@ -85,8 +85,7 @@ TEST_F(GameTest, WideCellsContinueTextWithSpacesAndBlocksWithBlocks) {
   EXPECT_EQ(console().at(33, 4).continuation.bg, kRed);
 
   s.press(TermKey::F1);
-  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 25, 38) == "Help - Press any key to continue...   "; }))
-      << dump();
+  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 23, 30) == "  right cursor.               "; })) << dump();
   const ConsoleCell block = console().at(1, 1);
   EXPECT_EQ(block.glyph.text, "█");
   EXPECT_EQ(block.continuation.text, "█");
