@@ -1,7 +1,15 @@
 // The end-to-end harness: a program running in a pseudo-terminal whose output feeds a
 // terminal emulator of the same size. A Session sends keys, waits for the screen to
 // show something, resizes the window, signals the program and collects its end.
-// Nothing here depends on a test framework, so benchmarks and tools can use it too.
+// Nothing here depends on a test framework, so benchmarks and tools can use it too:
+//
+//   LaunchOptions options;            // program, size, environment, working directory
+//   options.program = path;
+//   Session s(options);
+//   s.waitFor([&] { return s.console().text(32, 1, 9) == "MAIN MENU"; });
+//   s.press(TermKey::Down);           // or s.send(bytes) for exact bytes
+//   s.screen().cell(col, row);        // glyph, fg/bg palette index, attributes
+//   s.bytesReceived();                // all the program has written so far
 #pragma once
 
 #include <chrono>
@@ -49,6 +57,7 @@ class Session {
   // Pumps until the condition holds (true) or the timeout passes or the program has
   // ended with nothing left to read (false).
   bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kTimeout);
+  // Text anywhere in the terminal's rows (in wide cells console text reads spaced out).
   bool waitForText(std::string_view text, std::chrono::milliseconds timeout = kTimeout);
 
   void send(std::string_view bytes);
