@@ -70,12 +70,14 @@ void resetSignals() {
   ::signal(SIGTTOU, SIG_IGN);
   tcsetpgrp(slave, getpid());
   const int in = plan.stdinFromNull ? ::open("/dev/null", O_RDONLY) : slave;
-  execProgram(plan, in, plan.outWrite >= 0 ? plan.outWrite : slave, plan.errWrite >= 0 ? plan.errWrite : slave);
+  execProgram(plan, in, plan.outWrite >= 0 ? plan.outWrite : slave,
+              plan.errWrite >= 0 ? plan.errWrite : slave);
 }
 
 }  // namespace
 
-ChildPlan::ChildPlan(const LaunchOptions& options, std::string slave, int statusFd, int outFd, int errFd)
+ChildPlan::ChildPlan(const LaunchOptions& options, std::string slave, int statusFd, int outFd,
+                     int errFd)
     : program(options.program),
       cwd(options.cwd),
       slaveName(std::move(slave)),

@@ -12,7 +12,8 @@
 namespace zk::e2e {
 
 struct ChildPlan {
-  ChildPlan(const LaunchOptions& options, std::string slaveName, int statusWrite, int outWrite, int errWrite);
+  ChildPlan(const LaunchOptions& options, std::string slaveName, int statusWrite, int outWrite,
+            int errWrite);
   ChildPlan(const ChildPlan&) = delete;
   ChildPlan& operator=(const ChildPlan&) = delete;
 

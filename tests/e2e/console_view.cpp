@@ -21,7 +21,8 @@ Position Layout::continuation(int col, int row) const {
   return Position{at.col + 1, at.row};
 }
 
-ConsoleView::ConsoleView(const Emulator& screen) : screen_(screen), layout_(Layout::of(screen.cols(), screen.rows())) {}
+ConsoleView::ConsoleView(const Emulator& screen)
+    : screen_(screen), layout_(Layout::of(screen.cols(), screen.rows())) {}
 
 ConsoleCell ConsoleView::at(int col, int row) const {
   const Position g = layout_.glyph(col, row);

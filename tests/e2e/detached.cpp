@@ -56,7 +56,8 @@ void readPipes(std::array<OutputPipe, 2>& pipes, std::chrono::milliseconds wait)
 
 // Collects the output until the program has ended and closed both pipes, or the
 // deadline passes (the program is then killed).
-int collect(pid_t pid, std::array<OutputPipe, 2>& pipes, Clock::time_point deadline, bool& timedOut) {
+int collect(pid_t pid, std::array<OutputPipe, 2>& pipes, Clock::time_point deadline,
+            bool& timedOut) {
   int status = 0;
   bool reaped = false;
   for (;;) {
@@ -64,7 +65,8 @@ int collect(pid_t pid, std::array<OutputPipe, 2>& pipes, Clock::time_point deadl
     if (reaped && pipes[0].fd < 0 && pipes[1].fd < 0) {
       return status;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
       timedOut = true;
       if (!reaped) {

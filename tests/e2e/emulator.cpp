@@ -41,24 +41,42 @@ int colourIndex(const VTermColor& colour, bool foreground) {
 
 VTermKey vtermKey(TermKey key) {
   switch (key) {
-    case TermKey::Up: return VTERM_KEY_UP;
-    case TermKey::Down: return VTERM_KEY_DOWN;
-    case TermKey::Left: return VTERM_KEY_LEFT;
-    case TermKey::Right: return VTERM_KEY_RIGHT;
-    case TermKey::F1: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(1));
-    case TermKey::F2: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
-    case TermKey::F5: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(5));
-    case TermKey::F10: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
-    case TermKey::Home: return VTERM_KEY_HOME;
-    case TermKey::End: return VTERM_KEY_END;
-    case TermKey::PageUp: return VTERM_KEY_PAGEUP;
-    case TermKey::PageDown: return VTERM_KEY_PAGEDOWN;
-    case TermKey::Insert: return VTERM_KEY_INS;
-    case TermKey::Delete: return VTERM_KEY_DEL;
-    case TermKey::Enter: return VTERM_KEY_ENTER;
-    case TermKey::Escape: return VTERM_KEY_ESCAPE;
-    case TermKey::Tab: return VTERM_KEY_TAB;
-    case TermKey::Backspace: return VTERM_KEY_BACKSPACE;
+    case TermKey::Up:
+      return VTERM_KEY_UP;
+    case TermKey::Down:
+      return VTERM_KEY_DOWN;
+    case TermKey::Left:
+      return VTERM_KEY_LEFT;
+    case TermKey::Right:
+      return VTERM_KEY_RIGHT;
+    case TermKey::F1:
+      return static_cast<VTermKey>(VTERM_KEY_FUNCTION(1));
+    case TermKey::F2:
+      return static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
+    case TermKey::F5:
+      return static_cast<VTermKey>(VTERM_KEY_FUNCTION(5));
+    case TermKey::F10:
+      return static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
+    case TermKey::Home:
+      return VTERM_KEY_HOME;
+    case TermKey::End:
+      return VTERM_KEY_END;
+    case TermKey::PageUp:
+      return VTERM_KEY_PAGEUP;
+    case TermKey::PageDown:
+      return VTERM_KEY_PAGEDOWN;
+    case TermKey::Insert:
+      return VTERM_KEY_INS;
+    case TermKey::Delete:
+      return VTERM_KEY_DEL;
+    case TermKey::Enter:
+      return VTERM_KEY_ENTER;
+    case TermKey::Escape:
+      return VTERM_KEY_ESCAPE;
+    case TermKey::Tab:
+      return VTERM_KEY_TAB;
+    case TermKey::Backspace:
+      return VTERM_KEY_BACKSPACE;
   }
   return VTERM_KEY_NONE;
 }
@@ -82,7 +100,8 @@ struct Emulator::Callbacks {
 
 void Emulator::VTermDeleter::operator()(VTerm* vt) const { vterm_free(vt); }
 
-Emulator::Emulator(int cols, int rows, bool utf8) : cols_(cols), rows_(rows), vt_(vterm_new(rows, cols)) {
+Emulator::Emulator(int cols, int rows, bool utf8)
+    : cols_(cols), rows_(rows), vt_(vterm_new(rows, cols)) {
   VTerm* vt = vt_.get();
   vterm_set_utf8(vt, utf8 ? 1 : 0);
   vterm_output_set_callback(vt, &Callbacks::output, this);

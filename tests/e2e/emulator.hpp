@@ -35,7 +35,26 @@ struct Position {
 
 // Keys a terminal sends as sequences; which bytes depends on the modes the program set
 // (an arrow is ESC [ A or ESC O A as the cursor-key mode says).
-enum class TermKey { Up, Down, Left, Right, F1, F2, F5, F10, Home, End, PageUp, PageDown, Insert, Delete, Enter, Escape, Tab, Backspace };
+enum class TermKey {
+  Up,
+  Down,
+  Left,
+  Right,
+  F1,
+  F2,
+  F5,
+  F10,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
+  Enter,
+  Escape,
+  Tab,
+  Backspace
+};
 
 class Emulator {
  public:

@@ -19,10 +19,8 @@ struct Ending {
   const char* shown;  // on the ordinary screen afterwards; empty: nothing required
 };
 
-void send(Session& s, std::string_view bytes) { s.send(bytes); }
-
 const Ending kEndings[] = {
-    {"EscInTheMenu", false, [](Session& s) { send(s, bytes::kEsc); }, ExitStatus::exited(0),
+    {"EscInTheMenu", false, [](Session& s) { s.send(bytes::kEsc); }, ExitStatus::exited(0),
      "Thank you for playing Zephyrkin\nLast Score:   0 Pts."},
     {"ExitLine", false,
      [](Session& s) {
@@ -34,16 +32,19 @@ const Ending kEndings[] = {
      ExitStatus::exited(0), "Thank you for playing Zephyrkin\nLast Score:   0 Pts."},
     {"TabInAGame", true,
      [](Session& s) {
-       send(s, bytes::kTab);
+       s.send(bytes::kTab);
        s.waitForText("I:\\>");
-       send(s, "q");
+       s.send("q");
      },
      ExitStatus::exited(77), "I:\\>q"},
-    {"CtrlCInTheMenu", false, [](Session& s) { send(s, bytes::kCtrlC); }, ExitStatus::killedBy(SIGINT), ""},
-    {"CtrlCInAGame", true, [](Session& s) { send(s, bytes::kCtrlC); }, ExitStatus::killedBy(SIGINT), ""},
-    {"CtrlBackslashInAGame", true, [](Session& s) { send(s, bytes::kCtrlBackslash); },
+    {"CtrlCInTheMenu", false, [](Session& s) { s.send(bytes::kCtrlC); },
+     ExitStatus::killedBy(SIGINT), ""},
+    {"CtrlCInAGame", true, [](Session& s) { s.send(bytes::kCtrlC); }, ExitStatus::killedBy(SIGINT),
+     ""},
+    {"CtrlBackslashInAGame", true, [](Session& s) { s.send(bytes::kCtrlBackslash); },
      ExitStatus::killedBy(SIGQUIT), ""},
-    {"SigtermInAGame", true, [](Session& s) { s.signal(SIGTERM); }, ExitStatus::killedBy(SIGTERM), ""},
+    {"SigtermInAGame", true, [](Session& s) { s.signal(SIGTERM); }, ExitStatus::killedBy(SIGTERM),
+     ""},
     {"SigtermInTheHelp", false,
      [](Session& s) {
        s.press(TermKey::F1);
@@ -51,7 +52,8 @@ const Ending kEndings[] = {
        s.signal(SIGTERM);
      },
      ExitStatus::killedBy(SIGTERM), ""},
-    {"SighupInTheMenu", false, [](Session& s) { s.signal(SIGHUP); }, ExitStatus::killedBy(SIGHUP), ""},
+    {"SighupInTheMenu", false, [](Session& s) { s.signal(SIGHUP); }, ExitStatus::killedBy(SIGHUP),
+     ""},
     {"HighscoreWithoutATable", false,
      [](Session& s) {
        for (int i = 0; i < 4; ++i) {
@@ -59,7 +61,7 @@ const Ending kEndings[] = {
        }
        s.press(TermKey::Enter);
        s.waitFor([&] { return s.console().text(1, 1, 23) == "Schwerer Ausnahmefehler"; });
-       send(s, "q");
+       s.send("q");
      },
      ExitStatus::exited(1), ""},
 };
@@ -118,9 +120,10 @@ TEST_F(GameTest, TabShowsThePromptWithTheCursorAfterIt) {
   ASSERT_TRUE(menuShown()) << dump();
   playFromMenu();
   s.send(bytes::kTab);
-  ASSERT_TRUE(s.waitFor([&] { return !s.screen().altScreen() && s.screen().cursorVisible() &&
-                                     s.screen().rowText(1).starts_with("I:\\>"); }))
-      << dump();
+  ASSERT_TRUE(s.waitFor([&] {
+    return !s.screen().altScreen() && s.screen().cursorVisible() &&
+           s.screen().rowText(1).starts_with("I:\\>");
+  })) << dump();
   EXPECT_EQ(s.screen().rowText(0), std::string(80, ' '));
   EXPECT_EQ(s.screen().cursor(), (Position{4, 1}));
   EXPECT_EQ(s.screen().cell(0, 1).fg, kLightGrey);

@@ -41,7 +41,8 @@ TEST_P(Redirected, StreamIsNotATerminal) {
   launch.captureStderr = true;
   session_ = std::make_unique<Session>(launch);
   EXPECT_EQ(session_->waitExit(), ExitStatus::exited(2));
-  EXPECT_TRUE(oneLine(session_->process().capturedStderr())) << session_->process().capturedStderr();
+  EXPECT_TRUE(oneLine(session_->process().capturedStderr()))
+      << session_->process().capturedStderr();
   EXPECT_EQ(session_->process().capturedStdout(), "");
   EXPECT_EQ(session_->bytesReceived(), 0u) << session_->transcript();
   EXPECT_TRUE(dirEmpty(dir_));
@@ -56,7 +57,8 @@ TEST_F(Environment, UnknownTerminalType) {
   launch.captureStderr = true;
   session_ = std::make_unique<Session>(launch);
   EXPECT_EQ(session_->waitExit(), ExitStatus::exited(2));
-  EXPECT_TRUE(oneLine(session_->process().capturedStderr())) << session_->process().capturedStderr();
+  EXPECT_TRUE(oneLine(session_->process().capturedStderr()))
+      << session_->process().capturedStderr();
   EXPECT_EQ(session_->bytesReceived(), 0u) << session_->transcript();
   const auto settings = session_->process().settings();
   ASSERT_TRUE(settings.has_value());
@@ -99,7 +101,8 @@ TEST_F(Environment, NonUtf8LocaleDrawsInAsciiAndTheLineDrawingSet) {
   s.press(TermKey::Escape);
   EXPECT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
   const std::string& out = s.transcript();
-  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 }
 
 // With 8 colours a bright foreground is its base colour in bold: yellow food is
@@ -129,8 +132,9 @@ TEST_F(Environment, NoColourShowsTheSelectionInReverse) {
   EXPECT_TRUE(console().glyph(32, 4).reverse);
   EXPECT_FALSE(console().glyph(32, 5).reverse);
   s.press(TermKey::Down);
-  EXPECT_TRUE(s.waitFor([&] { return console().glyph(32, 5).reverse && !console().glyph(32, 4).reverse; }))
-      << dump();
+  EXPECT_TRUE(s.waitFor([&] {
+    return console().glyph(32, 5).reverse && !console().glyph(32, 4).reverse;
+  })) << dump();
 }
 
 }  // namespace

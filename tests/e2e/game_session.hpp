@@ -46,7 +46,9 @@ class GameTest : public ::testing::Test {
   bool gameShown() const;
   int selectedLine() const;  // the menu line (1-7) on red, 0 if none
   ConsoleView console() const { return session_->console(); }
-  std::string consoleText(int col, int row, int length) const { return console().text(col, row, length); }
+  std::string consoleText(int col, int row, int length) const {
+    return console().text(col, row, length);
+  }
   // The snake cells (═ ║ and corners) in the field, as (column, row).
   std::vector<std::pair<int, int>> snakeCells() const;
   // The whole terminal as text, for failure messages.

@@ -12,7 +12,9 @@ namespace {
 
 using Play = GameTest;
 
-bool scoreShown(const std::string& text) { return std::regex_match(text, std::regex(" *[0-9]+ Pts")); }
+bool scoreShown(const std::string& text) {
+  return std::regex_match(text, std::regex(" *[0-9]+ Pts"));
+}
 
 TEST_F(Play, GameScreenSnakeFoodAndATurn) {
   Session& s = start();
@@ -20,9 +22,9 @@ TEST_F(Play, GameScreenSnakeFoodAndATurn) {
   playFromMenu();
   ASSERT_TRUE(gameShown()) << dump();
 
-  const std::pair<int, const char*> legend[] = {{1, "COMMANDS:"}, {2, "========="}, {4, "Cursor:  "},
-                                                {5, "    moves"}, {7, "Space:   "}, {8, "    Pause"},
-                                                {11, "ESC: Quit"}};
+  const std::pair<int, const char*> legend[] = {
+      {1, "COMMANDS:"}, {2, "========="}, {4, "Cursor:  "}, {5, "    moves"},
+      {7, "Space:   "}, {8, "    Pause"}, {11, "ESC: Quit"}};
   for (auto [row, text] : legend) {
     EXPECT_EQ(consoleText(32, row, 9), text) << row;
     EXPECT_EQ(console().glyph(32, row).fg, kWhite) << row;
@@ -58,7 +60,8 @@ TEST_F(Play, GameScreenSnakeFoodAndATurn) {
   s.press(TermKey::Up);
   EXPECT_TRUE(s.waitFor([&] {
     for (auto [col, row] : snakeCells()) {
-      if (row < 12 && console().glyph(col, row).text == "║" && console().glyph(col, 12).text == "╚") {
+      if (row < 12 && console().glyph(col, row).text == "║" &&
+          console().glyph(col, 12).text == "╚") {
         return true;
       }
     }
@@ -66,7 +69,8 @@ TEST_F(Play, GameScreenSnakeFoodAndATurn) {
   })) << dump();
 
   s.press(TermKey::Escape);
-  EXPECT_TRUE(s.waitFor([&] { return menuShown() && scoreShown(consoleText(32, 23, 8)); })) << dump();
+  EXPECT_TRUE(s.waitFor([&] { return menuShown() && scoreShown(consoleText(32, 23, 8)); }))
+      << dump();
   EXPECT_EQ(console().glyph(35, 23).fg, kWhite);
   EXPECT_EQ(console().glyph(35, 23).bg, kBlack);
   EXPECT_TRUE(snakeCells().empty()) << dump();
@@ -77,7 +81,8 @@ TEST_F(Play, LeftAloneTheSnakeRunsIntoTheLeftWall) {
   ASSERT_TRUE(menuShown()) << dump();
   playFromMenu();
   ASSERT_TRUE(s.waitFor([&] { return console().glyph(1, 12).text == "═"; })) << dump();
-  EXPECT_TRUE(s.waitFor([&] { return menuShown() && scoreShown(consoleText(32, 23, 8)); })) << dump();
+  EXPECT_TRUE(s.waitFor([&] { return menuShown() && scoreShown(consoleText(32, 23, 8)); }))
+      << dump();
   EXPECT_EQ(consoleText(1, 12, 30), std::string(30, ' '));
 }
 

@@ -24,7 +24,8 @@ bool Session::waitFor(const std::function<bool()>& condition, std::chrono::milli
     if (condition()) {
       return true;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
       return false;
     }

@@ -56,7 +56,8 @@ class Session {
   void pump(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
   // Pumps until the condition holds (true) or the timeout passes or the program has
   // ended with nothing left to read (false).
-  bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kTimeout);
+  bool waitFor(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = kTimeout);
   // Text anywhere in the terminal's rows (in wide cells console text reads spaced out).
   bool waitForText(std::string_view text, std::chrono::milliseconds timeout = kTimeout);
 

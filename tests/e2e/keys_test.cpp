@@ -19,7 +19,8 @@ TEST_F(Keys, CursorKeysMoveTheSelectionAndChangeTheValues) {
   EXPECT_TRUE(s.waitFor([&] { return consoleText(38, 5, 3) == " 11"; })) << dump();
   s.press(TermKey::Down);
   s.press(TermKey::Left);
-  EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 3 && consoleText(38, 6, 3) == "100"; })) << dump();
+  EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 3 && consoleText(38, 6, 3) == "100"; }))
+      << dump();
   s.press(TermKey::Up);
   s.press(TermKey::Up);
   EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 1; })) << dump();
@@ -34,7 +35,8 @@ TEST_F(Keys, ArrowsInNormalAndApplicationModeAreTheSame) {
       {bytes::kDown, 2}, {bytes::kDownApp, 3}, {bytes::kUpApp, 2}, {bytes::kUp, 1}};
   for (const auto& step : steps) {
     s.send(step.first);
-    EXPECT_TRUE(s.waitFor([&] { return selectedLine() == step.second; })) << step.second << "\n" << dump();
+    EXPECT_TRUE(s.waitFor([&] { return selectedLine() == step.second; })) << step.second << "\n"
+                                                                          << dump();
   }
 }
 
@@ -42,9 +44,12 @@ TEST_F(Keys, F1OpensTheHelpAndAnyKeyReturnsToTheMenu) {
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
   s.send(bytes::kF1);
-  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 8, 30) == "Your objective is to lead the "; })) << dump();
+  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 8, 30) == "Your objective is to lead the "; }))
+      << dump();
   s.send(bytes::kSpace);
-  EXPECT_TRUE(s.waitFor([&] { return menuShown() && consoleText(1, 8, 30) == std::string(30, ' '); })) << dump();
+  EXPECT_TRUE(s.waitFor([&] {
+    return menuShown() && consoleText(1, 8, 30) == std::string(30, ' ');
+  })) << dump();
   EXPECT_EQ(console().glyph(1, 8).bg, kBlue);
 }
 
@@ -60,8 +65,8 @@ TEST_F(Keys, CtrlSDoesNotStopTheOutput) {
 TEST_F(Keys, SequencesWithoutAMeaningLeaveNoStrayCodes) {
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
-  for (TermKey key : {TermKey::F5, TermKey::F10, TermKey::Home, TermKey::End, TermKey::PageUp, TermKey::PageDown,
-                      TermKey::Insert, TermKey::Delete}) {
+  for (TermKey key : {TermKey::F5, TermKey::F10, TermKey::Home, TermKey::End, TermKey::PageUp,
+                      TermKey::PageDown, TermKey::Insert, TermKey::Delete}) {
     s.press(key);
   }
   s.send("\x1b[1;5C\x1b[1;2A");

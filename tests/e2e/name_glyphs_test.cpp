@@ -19,7 +19,8 @@ void writeTable(const std::filesystem::path& file, const std::string& firstName,
     for (int i = 0; i < 4; ++i) {
       record[static_cast<std::size_t>(i)] = static_cast<char>((score >> (8 * i)) & 0xFF);
     }
-    record.replace(4, (rank == 0 ? firstName : std::string("<none>")).size(), rank == 0 ? firstName : "<none>");
+    record.replace(4, (rank == 0 ? firstName : std::string("<none>")).size(),
+                   rank == 0 ? firstName : "<none>");
     table += record;
   }
   std::ofstream(file, std::ios::binary) << table;

@@ -80,7 +80,9 @@ std::string ExitStatus::describe() const {
   return "exit status " + std::to_string(value);
 }
 
-std::ostream& operator<<(std::ostream& out, const ExitStatus& status) { return out << status.describe(); }
+std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
+  return out << status.describe();
+}
 
 std::string describeSettings(const termios& s) {
   std::string out;
@@ -96,7 +98,9 @@ std::string describeSettings(const termios& s) {
   return out;
 }
 
-bool sameSettings(const termios& a, const termios& b) { return describeSettings(a) == describeSettings(b); }
+bool sameSettings(const termios& a, const termios& b) {
+  return describeSettings(a) == describeSettings(b);
+}
 
 PtyProcess::PtyProcess(const LaunchOptions& options) {
   const std::string slaveName = openTerminal(options.cols, options.rows);
@@ -156,7 +160,8 @@ void PtyProcess::awaitProgram() {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::seconds(5);
   while (pid_ < 0 && status_ >= 0 && Clock::now() < deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd report{status_, POLLIN, 0};
     if (::poll(&report, 1, static_cast<int>(left.count())) > 0) {
       readStatus();

@@ -113,6 +113,7 @@ struct DetachedResult {
 
 // Runs the program with no terminal at all: a new session without a controlling
 // terminal, standard input from /dev/null, standard output and error to pipes.
-DetachedResult runDetached(const LaunchOptions& options, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+DetachedResult runDetached(const LaunchOptions& options,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 }  // namespace zk::e2e

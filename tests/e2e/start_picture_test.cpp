@@ -40,15 +40,14 @@ TEST_P(StartPicture, FieldGapPanelAndStatusLine) {
     EXPECT_EQ(view.glyph(31, row).bg, kBlack) << row;
   }
 
-  const std::pair<int, const char*> panel[] = {{1, "MAIN MENU"}, {2, "========="}, {4, "Rock&Roll"},
-                                               {5, "Speed: 10"}, {6, "Limit: no"}, {7, "Wall:  on"},
-                                               {8, "Highscore"}, {9, "Credits  "}, {10, "Exit     "}};
+  const std::pair<int, const char*> panel[] = {
+      {1, "MAIN MENU"}, {2, "========="}, {4, "Rock&Roll"}, {5, "Speed: 10"}, {6, "Limit: no"},
+      {7, "Wall:  on"}, {8, "Highscore"}, {9, "Credits  "}, {10, "Exit     "}};
   for (auto [row, text] : panel) {
     EXPECT_EQ(consoleText(32, row, 9), text) << row;
     for (int col = 32; col <= 40; ++col) {
       EXPECT_EQ(view.glyph(col, row).fg, kWhite) << col << "," << row;
-      EXPECT_EQ(view.glyph(col, row).bg, row == 4 ? kRed : kBlack)
-          << col << "," << row;
+      EXPECT_EQ(view.glyph(col, row).bg, row == 4 ? kRed : kBlack) << col << "," << row;
     }
   }
   EXPECT_EQ(view.glyph(36, 20).bg, kBlack);
@@ -70,9 +69,11 @@ TEST_P(StartPicture, FieldGapPanelAndStatusLine) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, StartPicture,
                          ::testing::Values(Window{80, 25, true, 0, 0}, Window{40, 25, false, 0, 0},
-                                           Window{60, 30, false, 10, 2}, Window{100, 31, true, 10, 3}),
+                                           Window{60, 30, false, 10, 2},
+                                           Window{100, 31, true, 10, 3}),
                          [](const auto& info) {
-                           return std::to_string(info.param.cols) + "x" + std::to_string(info.param.rows);
+                           return std::to_string(info.param.cols) + "x" +
+                                  std::to_string(info.param.rows);
                          });
 
 // In wide cells a letter's right half is blank in the letter's colours, so text reads
@@ -81,11 +82,13 @@ TEST_F(GameTest, WideCellsContinueTextWithSpacesAndBlocksWithBlocks) {
   Session& s = start(80, 25);
   ASSERT_TRUE(menuShown()) << dump();
   const Position rock = s.layout().glyph(32, 4);
-  EXPECT_EQ(s.screen().rowText(rock.row).substr(static_cast<std::size_t>(rock.col), 18), "R o c k & R o l l ");
+  EXPECT_EQ(s.screen().rowText(rock.row).substr(static_cast<std::size_t>(rock.col), 18),
+            "R o c k & R o l l ");
   EXPECT_EQ(console().at(33, 4).continuation.bg, kRed);
 
   s.press(TermKey::F1);
-  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 23, 30) == "  right cursor.               "; })) << dump();
+  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 23, 30) == "  right cursor.               "; }))
+      << dump();
   const ConsoleCell block = console().at(1, 1);
   EXPECT_EQ(block.glyph.text, "█");
   EXPECT_EQ(block.continuation.text, "█");

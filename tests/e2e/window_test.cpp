@@ -47,8 +47,8 @@ class Window : public GameTest {
   }
 
   bool gameLaidOut() const {
-    return gameShown() && console().glyph(1, 1).bg == kBlue && console().glyph(30, 24).bg == kBlue &&
-           console().glyph(31, 24).bg == kBlack;
+    return gameShown() && console().glyph(1, 1).bg == kBlue &&
+           console().glyph(30, 24).bg == kBlue && console().glyph(31, 24).bg == kBlack;
   }
 
   bool onlyOneLineShown(std::initializer_list<const char*> words) const {
@@ -74,8 +74,11 @@ TEST_F(Window, ResizedDuringAGameTheGameGoesOnInTheNewLayout) {
   Session& s = *session_;
   for (const auto& size : {std::pair{60, 30}, {100, 31}, {40, 25}}) {
     s.resize(size.first, size.second);
-    EXPECT_TRUE(s.waitFor([&] { return s.layout().wide == (size.first >= 80) && gameLaidOut() && headColumn(); }))
-        << size.first << "x" << size.second << "\n" << dump();
+    EXPECT_TRUE(s.waitFor([&] {
+      return s.layout().wide == (size.first >= 80) && gameLaidOut() && headColumn();
+    })) << size.first
+        << "x" << size.second << "\n"
+        << dump();
     const Position corner = s.layout().glyph(1, 1);
     EXPECT_EQ(s.screen().cell(corner.col, corner.row).bg, kBlue);
     const int head = headColumn().value_or(0);
@@ -97,9 +100,12 @@ TEST_F(Window, TooSmallNamesTheSizesAndTheMenuComesBackAsItWas) {
     const char* colsText;
     const char* rowsText;
   };
-  for (const Small& small : {Small{39, 25, "39", "25"}, Small{80, 24, "80", "24"}, Small{30, 12, "30", "12"}}) {
+  for (const Small& small :
+       {Small{39, 25, "39", "25"}, Small{80, 24, "80", "24"}, Small{30, 12, "30", "12"}}) {
     s.resize(small.cols, small.rows);
-    EXPECT_TRUE(s.waitFor([&] { return onlyOneLineShown({"40", "25", small.colsText, small.rowsText}); })) << dump();
+    EXPECT_TRUE(s.waitFor([&] {
+      return onlyOneLineShown({"40", "25", small.colsText, small.rowsText});
+    })) << dump();
   }
   s.resize(80, 25);
   EXPECT_TRUE(s.waitFor([&] { return console().picture() == before; })) << dump();
@@ -119,7 +125,8 @@ TEST_F(Window, TooSmallTheGameStandsStill) {
   s.resize(80, 25);
   ASSERT_TRUE(s.waitFor([&] { return gameLaidOut() && headColumn(); })) << dump();
   EXPECT_LE(movedSince(head), 3) << dump();
-  EXPECT_TRUE(s.waitFor([&] { return movedSince(head) > 3; })) << "the game did not go on\n" << dump();
+  EXPECT_TRUE(s.waitFor([&] { return movedSince(head) > 3; })) << "the game did not go on\n"
+                                                               << dump();
 }
 
 TEST_F(Window, CtrlZSuspendsWithTheTerminalRestoredAndResumeRepaints) {
@@ -135,7 +142,8 @@ TEST_F(Window, CtrlZSuspendsWithTheTerminalRestoredAndResumeRepaints) {
   EXPECT_TRUE(s.screen().cursorVisible());
 
   s.resume();
-  EXPECT_TRUE(s.waitFor([&] { return s.screen().altScreen() && console().picture() == before; })) << dump();
+  EXPECT_TRUE(s.waitFor([&] { return s.screen().altScreen() && console().picture() == before; }))
+      << dump();
   EXPECT_FALSE(s.screen().cursorVisible());
   s.press(TermKey::Down);
   EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 2; })) << dump();
@@ -150,9 +158,11 @@ TEST_F(Window, CtrlZInAGameGoesOnWhereItStood) {
   ASSERT_TRUE(s.waitStopped()) << dump();
   std::this_thread::sleep_for(1000ms);  // about 12 frames of speed 10
   s.resume();
-  ASSERT_TRUE(s.waitFor([&] { return s.screen().altScreen() && gameLaidOut() && headColumn(); })) << dump();
+  ASSERT_TRUE(s.waitFor([&] { return s.screen().altScreen() && gameLaidOut() && headColumn(); }))
+      << dump();
   EXPECT_LE(movedSince(head), 3) << dump();
-  EXPECT_TRUE(s.waitFor([&] { return movedSince(head) > 3; })) << "the game did not go on\n" << dump();
+  EXPECT_TRUE(s.waitFor([&] { return movedSince(head) > 3; })) << "the game did not go on\n"
+                                                               << dump();
 }
 
 }  // namespace
