@@ -41,3 +41,11 @@ format:
 
 format-check:
 	CLANG_FORMAT=$(CLANG_FORMAT) bash tools/check-format.sh
+
+# The README's pictures, taken from the real program in a pseudo-terminal.
+.PHONY: screenshots
+
+screenshots: configure
+	@pkg-config --exists vterm 2>/dev/null || { echo "screenshots need libvterm-dev"; exit 1; }
+	cmake --build $(BUILD_DIR) --target zephyrkin-screenshots
+	$(BUILD_DIR)/tools/screenshots/zephyrkin-screenshots docs/images
