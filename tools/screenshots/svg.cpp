@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "line_glyphs.hpp"
