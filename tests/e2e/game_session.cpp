@@ -20,6 +20,58 @@ bool isSnakeGlyph(const std::string& text) {
   return false;
 }
 
+using FieldCell = std::pair<int, int>;
+constexpr FieldCell kNoCell{0, 0};
+
+// One step as the snake takes it with walls off, wrapping across the 30x24 field.
+FieldCell stepFrom(FieldCell cell, char dir) {
+  auto [col, row] = cell;
+  switch (dir) {
+    case 'U':
+      row = row == 1 ? 24 : row - 1;
+      break;
+    case 'D':
+      row = row == 24 ? 1 : row + 1;
+      break;
+    case 'L':
+      col = col == 1 ? 30 : col - 1;
+      break;
+    default:
+      col = col == 30 ? 1 : col + 1;
+      break;
+  }
+  return {col, row};
+}
+
+// Straight on until level with the food, then the shorter way towards it: at most two
+// turns, and never back along the body.
+char wayTo(FieldCell head, char dir, FieldCell food) {
+  const bool across = dir == 'L' || dir == 'R';
+  if (across && head.first != food.first) {
+    return dir;
+  }
+  if (!across && head.second != food.second) {
+    return dir;
+  }
+  if (across) {
+    return (head.second - food.second + 24) % 24 <= 12 ? 'U' : 'D';
+  }
+  return (head.first - food.first + 30) % 30 <= 15 ? 'L' : 'R';
+}
+
+TermKey keyFor(char dir) {
+  switch (dir) {
+    case 'U':
+      return TermKey::Up;
+    case 'D':
+      return TermKey::Down;
+    case 'L':
+      return TermKey::Left;
+    default:
+      return TermKey::Right;
+  }
+}
+
 std::string rtrim(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
@@ -74,6 +126,57 @@ void GameTest::turnWallsOff() {
   }
 }
 
+void GameTest::setSlowestSpeed() {
+  session_->press(TermKey::Down);
+  session_->waitFor([&] { return selectedLine() == 2; });
+  for (int speed = 10; speed > 1; --speed) {
+    session_->press(TermKey::Left);
+  }
+  session_->waitFor([&] { return consoleText(38, 5, 3) == "  1"; });
+  session_->press(TermKey::Up);
+  session_->waitFor([&] { return selectedLine() == 1; });
+}
+
+// The head is followed move by move: it enters the cell ahead of it, or, once a turn
+// has been asked for, possibly the cell in the new direction; the screen shows which.
+bool GameTest::eatFood() {
+  const auto snakeAt = [&](FieldCell cell) {
+    return isSnakeGlyph(console().glyph(cell.first, cell.second).text);
+  };
+  FieldCell head{14, 12};  // the first move, left from the centre
+  char dir = 'L';
+  char asked = dir;
+  FieldCell food = kNoCell;
+  if (!session_->waitFor([&] {
+        food = foodCell();
+        return food != kNoCell && snakeAt(head);
+      })) {
+    return false;
+  }
+  for (int move = 0; move < 120; ++move) {
+    const char way = wayTo(head, dir, food);
+    if (asked == dir && way != dir) {
+      session_->press(keyFor(way));
+      asked = way;
+    }
+    const FieldCell turned = stepFrom(head, asked);
+    const FieldCell straight = stepFrom(head, dir);
+    if (!session_->waitFor([&] { return snakeAt(turned) || snakeAt(straight); })) {
+      return false;
+    }
+    if (asked != dir && snakeAt(turned)) {
+      dir = asked;
+      head = turned;
+    } else {
+      head = straight;
+    }
+    if (head == food) {
+      return session_->waitFor([&] { return foodCell() != kNoCell; });
+    }
+  }
+  return false;
+}
+
 bool GameTest::menuShown() const {
   return consoleText(32, 1, 9) == "MAIN MENU" && consoleText(32, 4, 9) == "Rock&Roll" &&
          consoleText(1, 25, 38) == kMenuStatus;
@@ -103,6 +206,18 @@ std::vector<std::pair<int, int>> GameTest::snakeCells() const {
     }
   }
   return cells;
+}
+
+std::pair<int, int> GameTest::foodCell() const {
+  const ConsoleView view = console();
+  for (int row = 1; row <= 24; ++row) {
+    for (int col = 1; col <= 30; ++col) {
+      if (view.glyph(col, row).text == "☻") {
+        return {col, row};
+      }
+    }
+  }
+  return kNoCell;
 }
 
 std::string GameTest::dump() const {

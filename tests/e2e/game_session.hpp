@@ -41,6 +41,11 @@ class GameTest : public ::testing::Test {
   void playFromMenu();
   // From the main menu: walls off, the selection back on "Rock&Roll".
   void turnWallsOff();
+  // From the main menu: speed 1, the longest frames, the selection back on "Rock&Roll".
+  void setSlowestSpeed();
+  // In a game with walls off: steers the snake onto the food and waits for the food to
+  // be placed anew. False if the snake cannot be followed or never gets there.
+  bool eatFood();
 
   bool menuShown() const;
   bool gameShown() const;
@@ -51,6 +56,8 @@ class GameTest : public ::testing::Test {
   }
   // The snake cells (═ ║ and corners) in the field, as (column, row).
   std::vector<std::pair<int, int>> snakeCells() const;
+  // The food ☻ in the field, or (0,0) when none is shown.
+  std::pair<int, int> foodCell() const;
   // The whole terminal as text, for failure messages.
   std::string dump() const;
 

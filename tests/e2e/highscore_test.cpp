@@ -1,0 +1,139 @@
+// A result entering the high-score table through the real program: a game that eats
+// one food at speed 1 (one point), the name prompt on the field, and high.dat on disk
+// afterwards. Killed at the prompt, the program leaves the table exactly as it was;
+// given a name, it keeps the entry at its rank and "Highscore" shows it.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "game_session.hpp"
+
+namespace zk::e2e {
+namespace {
+
+struct Entry {
+  int score;
+  std::string name;  // the whole name field as stored: may hold bytes after its zero
+};
+
+// Ten 24-byte records at offsets 24*k: score as 32-bit little-endian, then the name
+// field of 20 bytes, zero-filled after what is given.
+std::string tableBytes(const std::vector<Entry>& entries) {
+  std::string bytes(240, '\0');
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const auto score = static_cast<std::uint32_t>(entries[k].score);
+    for (std::size_t b = 0; b < 4; ++b) {
+      bytes[24 * k + b] = static_cast<char>((score >> (8 * b)) & 0xFF);
+    }
+    bytes.replace(24 * k + 4, entries[k].name.size(), entries[k].name);
+  }
+  return bytes;
+}
+
+// One point ties with "Cy" and ranks below it, so it takes rank 4; two name fields
+// carry stale bytes after their terminators, which only a rewrite would clear.
+const std::vector<Entry> kBefore = {
+    {9, "Ada"}, {4, "Bo"},  {1, std::string("Cy\0stale bytes", 14)},
+    {0, "Di"},  {0, "Ed"},  {0, std::string("Flo\0\xff\xfe\x01", 7)},
+    {0, "Gus"}, {0, "Hal"}, {-2, "Ivy"},
+    {-3, "Jo"}};
+
+const std::vector<Entry> kAfter = {{9, "Ada"}, {4, "Bo"},  {1, "Cy"},  {1, "Zed"}, {0, "Di"},
+                                   {0, "Ed"},  {0, "Flo"}, {0, "Gus"}, {0, "Hal"}, {-2, "Ivy"}};
+
+std::string fileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> leftovers(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(dir)) {
+    const std::string name = item.path().filename().string();
+    if (name.starts_with("high.dat.")) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+std::string tableLine(const Entry& entry) {
+  std::string name = entry.name;
+  name.resize(20, ' ');
+  std::string score = std::to_string(entry.score);
+  score.insert(0, 5 - score.size(), ' ');
+  return " " + name + " " + score + "   ";
+}
+
+class HighScore : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes(kBefore);
+  }
+
+  // A one-point game ended with Esc, up to the name prompt.
+  bool reachNamePrompt() {
+    Session& s = start();
+    if (!menuShown()) {
+      return false;
+    }
+    turnWallsOff();
+    setSlowestSpeed();
+    playFromMenu();
+    if (!eatFood()) {
+      return false;
+    }
+    s.press(TermKey::Escape);
+    return s.waitFor([&] {
+      return consoleText(1, 1, 24) == "Congratulations! Rank 4 " &&
+             consoleText(1, 2, 12) == "Enter Name: ";
+    });
+  }
+};
+
+TEST_F(HighScore, KilledAtThePromptLeavesTheTableAsItWas) {
+  ASSERT_TRUE(reachNamePrompt()) << dump();
+  const std::pair<int, int> promptCells[] = {{1, 1}, {23, 1}, {1, 2}, {11, 2}};
+  for (const auto& [col, row] : promptCells) {
+    EXPECT_EQ(console().glyph(col, row).fg, kYellow) << col << "," << row;
+    EXPECT_EQ(console().glyph(col, row).bg, kBlue) << col << "," << row;
+  }
+  Session& s = *session_;
+  s.send("Ze");
+  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 2, 13) == "Enter Name:Ze"; })) << dump();
+
+  s.signal(SIGKILL);
+  EXPECT_EQ(s.waitExit(), ExitStatus::killedBy(SIGKILL));
+  EXPECT_EQ(fileBytes(dir_ / "high.dat"), tableBytes(kBefore));
+  EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
+}
+
+TEST_F(HighScore, ATypedNameIsKeptAtItsRankAndShown) {
+  ASSERT_TRUE(reachNamePrompt()) << dump();
+  Session& s = *session_;
+  s.send("Zed\r");
+  ASSERT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
+  EXPECT_EQ(fileBytes(dir_ / "high.dat"), tableBytes(kAfter));
+  EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
+  EXPECT_EQ(consoleText(1, 2, 15), "Enter Name:Zed ") << "the prompt stays with the menu\n"
+                                                      << dump();
+
+  for (int line = 2; line <= 5; ++line) {
+    s.press(TermKey::Down);
+  }
+  s.press(TermKey::Enter);
+  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 25, 9) == "Highscore"; })) << dump();
+  for (int rank = 1; rank <= 10; ++rank) {
+    EXPECT_EQ(consoleText(1, rank + 8, 30), tableLine(kAfter[rank - 1])) << rank << "\n" << dump();
+  }
+  s.press(TermKey::Enter);
+  EXPECT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
+}
+
+}  // namespace
+}  // namespace zk::e2e
