@@ -36,6 +36,12 @@ chtype lineDrawing(std::uint8_t glyph) {
   return 0;
 }
 
+// The field's yellow on blue, the colours of nearly every update, are curses' pair
+// 0: curses returns to pair 0 after every update, so a frame on the field then sets
+// no colours and resets none.
+constexpr std::uint8_t kRestingFg = 14;
+constexpr std::uint8_t kRestingBg = 1;
+
 struct Style {
   attr_t attrs;
   int pair;
@@ -49,11 +55,12 @@ int pairFor(int fg, int bg) {
 Style styleFor(ColourDepth depth, std::uint8_t fg, std::uint8_t bg) {
   const int f = terminalColour(fg);
   const int b = terminalColour(bg);
+  const bool resting = fg == kRestingFg && bg == kRestingBg;
   switch (depth) {
     case ColourDepth::Sixteen:
-      return {A_NORMAL, pairFor(f, b)};
+      return {A_NORMAL, resting ? 0 : pairFor(f, b)};
     case ColourDepth::Eight:
-      return {f >= 8 ? A_BOLD : A_NORMAL, pairFor(f & 7, b & 7)};
+      return {f >= 8 ? A_BOLD : A_NORMAL, resting ? 0 : pairFor(f & 7, b & 7)};
     case ColourDepth::None:
       break;
   }
@@ -87,9 +94,8 @@ int terminalColour(std::uint8_t palette) {
 void TerminalArea::start() {
   if (has_colors() && start_color() == OK) {
     depth_ = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
-    // Curses returns to pair 0 after every update; the terminal's own default
-    // colours make that return the shortest.
-    use_default_colors();
+    const int mask = depth_ == ColourDepth::Sixteen ? 15 : 7;
+    assume_default_colors(terminalColour(kRestingFg) & mask, terminalColour(kRestingBg) & mask);
   }
   leaveok(stdscr, TRUE);
   curs_set(0);
@@ -125,11 +131,12 @@ void TerminalArea::setCursorVisible(bool visible) {
 
 void TerminalArea::repaint() {
   fitWindow();
-  const Style blank = styleFor(depth_, 7, 0);
-  cchar_t background = character(true, ' ', blank);
+  // No colour in the window's background, or curses would lay it over pair 0.
+  const cchar_t background = character(true, ' ', Style{A_NORMAL, 0});
   wbkgrndset(stdscr, &background);
   werase(stdscr);
   clearok(curscr, TRUE);
+  drawBlack();
   if (tooSmall()) {
     drawTooSmallNotice();
   } else {
@@ -176,7 +183,17 @@ void TerminalArea::drawCell(int column, int row) {
   }
 }
 
+// Pair 0 is the field's blue, so the black around the area is drawn, not erased.
+void TerminalArea::drawBlack() {
+  const cchar_t black = character(true, ' ', styleFor(depth_, 7, 0));
+  for (int y = 0; y < LINES; ++y) {
+    for (int x = 0; x < COLS; ++x) mvwadd_wch(stdscr, y, x, &black);
+  }
+}
+
 void TerminalArea::drawTooSmallNotice() {
+  const Style black = styleFor(depth_, 7, 0);
+  wattr_set(stdscr, black.attrs, static_cast<short>(black.pair), nullptr);
   char text[96];
   std::snprintf(text, sizeof text, "Zephyrkin needs %dx%d; this window is %dx%d", kNarrowColumns,
                 kAreaRows, COLS, LINES);
@@ -185,6 +202,7 @@ void TerminalArea::drawTooSmallNotice() {
                   LINES);
   }
   mvwaddnstr(stdscr, 0, 0, text, COLS);
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
 }
 
 void TerminalArea::placeCursor() {

@@ -36,6 +36,7 @@ class TerminalArea {
 
  private:
   void fitWindow();
+  void drawBlack();
   void drawAll();
   void drawCell(int column, int row);
   void drawTooSmallNotice();
