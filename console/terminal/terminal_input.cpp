@@ -1,4 +1,4 @@
-// Reading the terminal: poll() tells when standard input has bytes (or the signal
+// Reading the terminal: ppoll() tells when standard input has bytes (or the signal
 // pipe has a byte), read() then takes what is there. In the input mode set up by
 // TtyModes a read returns what is available, so nothing here blocks unexpectedly.
 #include "console/terminal/terminal_input.hpp"
@@ -14,18 +14,21 @@
 namespace zk::term {
 namespace {
 
-// Milliseconds until the deadline, rounded up so a wake never comes early.
-int millisecondsUntil(TerminalInput::Clock::time_point deadline) {
-  const auto left = deadline - TerminalInput::Clock::now();
-  if (left <= TerminalInput::Clock::duration::zero()) return 0;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return static_cast<int>(std::min<long long>(ms, 60'000));
+// The time left until the deadline to the nanosecond: a wait rounded up to whole
+// milliseconds would end up to a millisecond late, a tenth of a frame at speed 15.
+timespec timeUntil(TerminalInput::Clock::time_point deadline) {
+  const auto left = std::max(deadline - TerminalInput::Clock::now(),
+                             TerminalInput::Clock::duration::zero());
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
 
 }  // namespace
 
 void TerminalInput::readPending() {
-  pollAndRead(0);
+  const timespec now{};
+  pollAndRead(&now);
   decoder_.expire(Clock::now());
 }
 
@@ -33,14 +36,19 @@ void TerminalInput::waitUntil(std::optional<Clock::time_point> deadline) {
   if (const auto escDue = decoder_.deadline()) {
     deadline = deadline ? std::min(*deadline, *escDue) : *escDue;
   }
-  pollAndRead(deadline ? millisecondsUntil(*deadline) : -1);
+  if (deadline) {
+    const timespec left = timeUntil(*deadline);
+    pollAndRead(&left);
+  } else {
+    pollAndRead(nullptr);
+  }
   decoder_.expire(Clock::now());
 }
 
-void TerminalInput::pollAndRead(int timeoutMs) {
+void TerminalInput::pollAndRead(const timespec* timeout) {
   if (hungUp_) return;
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
-  const int ready = poll(fds, 2, timeoutMs);
+  const int ready = ppoll(fds, 2, timeout, nullptr);
   if (ready <= 0) return;  // timeout, or a signal (its byte wakes the next poll)
   if (fds[0].revents & POLLIN) return readAvailable();
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;

@@ -3,6 +3,8 @@
 // signal self-pipe, so a signal or a key ends a sleep at once).
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 #include <optional>
 
@@ -29,8 +31,8 @@ class TerminalInput {
   bool hungUp() const { return hungUp_; }
 
  private:
-  // Polls for up to timeoutMs (-1: no limit) and reads if there is input.
-  void pollAndRead(int timeoutMs);
+  // Polls for up to the timeout (none: no limit) and reads if there is input.
+  void pollAndRead(const timespec* timeout);
   void readAvailable();
 
   KeyDecoder decoder_;
