@@ -5,6 +5,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -71,6 +72,9 @@ class TerminalBackend final : public Backend {
 TerminalBackend::TerminalBackend(bool utf8)
     : input_(utf8), area_(utf8), plain_(utf8, term::ColourDepth::None) {
   modes_.capture();
+  // The kernel may end a sleep up to the timer slack late (50 us by default), half a
+  // percent of a frame at speed 15.
+  prctl(PR_SET_TIMERSLACK, 1UL);
   // Before curses starts, so that it leaves these signals to us.
   if (!term::installSignalHandlers()) refuse("cannot set up signal handling");
   if (newterm(nullptr, stdout, stdin) == nullptr) refuse("cannot start the terminal");
