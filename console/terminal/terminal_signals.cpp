@@ -19,6 +19,8 @@ std::atomic<int> terminateSignal{0};
 std::atomic<bool> suspendSeen{false};
 std::atomic<bool> resumeSeen{false};
 std::atomic<bool> resizeSeen{false};
+// A byte went into the pipe: the pipe is read only then, not on every check.
+std::atomic<bool> pipeFilled{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 int wakePipe[2] = {-1, -1};
 
@@ -44,6 +46,7 @@ void onSignal(int signal) {
   }
   const char byte = 0;
   [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
+  pipeFilled = true;
   errno = savedErrno;
 }
 
@@ -73,8 +76,10 @@ bool installSignalHandlers() {
 int signalWakeFd() { return wakePipe[0]; }
 
 PendingSignals takePendingSignals() {
-  char buffer[64];
-  while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+  if (pipeFilled.exchange(false)) {
+    char buffer[64];
+    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    }
   }
   PendingSignals pending;
   pending.terminate = terminateSignal;
