@@ -99,6 +99,9 @@ void TerminalArea::start() {
   }
   leaveok(stdscr, TRUE);
   curs_set(0);
+  // Until curses has once been left and resumed it flushes after every cursor move,
+  // three writes a frame; the first repaint resumes it.
+  endwin();
   repaint();
 }
 
