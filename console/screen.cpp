@@ -31,6 +31,10 @@ const Cell& Screen::at(int column, int row) const {
   return cells_[static_cast<std::size_t>((r - 1) * columns_ + (c - 1))];
 }
 
+std::span<const Cell> Screen::row(int row) const {
+  return {&at(1, row), static_cast<std::size_t>(columns_)};
+}
+
 Cell& Screen::cell(int column, int row) {
   return const_cast<Cell&>(std::as_const(*this).at(column, row));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zk {
@@ -28,6 +29,8 @@ class Screen {
   void reset(int columns);
 
   const Cell& at(int column, int row) const;
+  // The cells of one row, left to right.
+  std::span<const Cell> row(int row) const;
 
   int cursorColumn() const { return cursorColumn_; }
   int cursorRow() const { return cursorRow_; }

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -114,11 +115,14 @@ void TerminalArea::present(const Screen& screen) {
     copy(screen);
     return repaint();
   }
+  // A frame changes a cell or two: whole rows are compared first.
   for (int row = 1; row <= kAreaRows; ++row) {
+    const std::span<const Cell> shown = screen.row(row);
+    Cell* kept = &cells_[index(1, row)];
+    if (std::equal(shown.begin(), shown.end(), kept)) continue;
     for (int column = 1; column <= columns_; ++column) {
-      Cell& kept = cells_[index(column, row)];
-      if (kept == screen.at(column, row)) continue;
-      kept = screen.at(column, row);
+      if (kept[column - 1] == shown[column - 1]) continue;
+      kept[column - 1] = shown[column - 1];
       if (!tooSmall()) drawCell(column, row);
     }
   }
