@@ -52,7 +52,7 @@ void Probe::listen(Clock::duration span) {
 }
 
 std::optional<Clock::time_point> Probe::waitForText(std::string_view text,
-                                                     Clock::duration timeout) {
+                                                    Clock::duration timeout) {
   const auto end = Clock::now() + timeout;
   while (consoleText(emulator_).find(text) == std::string::npos) {
     if (Clock::now() >= end || process_.quiet()) return std::nullopt;

@@ -64,10 +64,10 @@ void printTable(std::FILE* out, const Figures& figures) {
   const Summary& menu = figures.start.menuMs;
   row(out, "start to complete menu, median ms", number("%.2f", menu.median),
       number("<= %.0f", kMenuMsLimit), menu.median <= kMenuMsLimit);
-  row(out, "  max ms of " + std::to_string(menu.count) + " starts", number("%.2f", menu.max),
-      "", true);
-  row(out, "idle in the menu: CPU % of one core", number("%.3f", figures.idle.cpuPercent),
-      "0.00", figures.idle.cpuPercent < 0.005);
+  row(out, "  max ms of " + std::to_string(menu.count) + " starts", number("%.2f", menu.max), "",
+      true);
+  row(out, "idle in the menu: CPU % of one core", number("%.3f", figures.idle.cpuPercent), "0.00",
+      figures.idle.cpuPercent < 0.005);
   row(out, "idle in the menu: bytes sent", std::to_string(figures.idle.bytes), "0",
       figures.idle.bytes == 0);
   for (const GameFigures& game : figures.games) gameRows(out, game);

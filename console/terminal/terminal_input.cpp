@@ -17,8 +17,8 @@ namespace {
 // The time left until the deadline to the nanosecond: a wait rounded up to whole
 // milliseconds would end up to a millisecond late, a tenth of a frame at speed 15.
 timespec timeUntil(TerminalInput::Clock::time_point deadline) {
-  const auto left = std::max(deadline - TerminalInput::Clock::now(),
-                             TerminalInput::Clock::duration::zero());
+  const auto left =
+      std::max(deadline - TerminalInput::Clock::now(), TerminalInput::Clock::duration::zero());
   const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
   const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds);
   return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
