@@ -7,9 +7,9 @@
 namespace zk::bench {
 namespace {
 
-double medianLimitMs(const GameFigures& game) {
-  return game.nominalMs * (game.speed == 15 ? 1.03 : 1.01);
-}
+double medianLimitRatio(const GameFigures& game) { return game.speed == 15 ? 1.03 : 1.01; }
+
+double medianLimitMs(const GameFigures& game) { return game.nominalMs * medianLimitRatio(game); }
 
 // Percent of one core allowed during a game; none for speeds without a target.
 double cpuLimit(int speed) {
@@ -22,10 +22,11 @@ constexpr double kFrameBytesLimit = 24;
 constexpr double kMenuMsLimit = 5;
 constexpr long kPeakKbLimit = 4096;
 
+// A row without a target is information only and gets no verdict.
 void row(std::FILE* out, const std::string& what, const std::string& value,
-         const std::string& target, bool met) {
-  std::fprintf(out, "%-34s %18s %14s  %s\n", what.c_str(), value.c_str(), target.c_str(),
-               met ? "met" : "MISSED");
+         const std::string& target = "", bool met = true) {
+  const char* verdict = target.empty() ? "" : met ? "met" : "MISSED";
+  std::fprintf(out, "%-34s %18s %14s  %s\n", what.c_str(), value.c_str(), target.c_str(), verdict);
 }
 
 std::string number(const char* format, double value) {
@@ -40,10 +41,11 @@ void gameRows(std::FILE* out, const GameFigures& game) {
   row(out, speed + ": frame period median ms", number("%.3f", p.median),
       number("<= %.2f", medianLimitMs(game)), p.median <= medianLimitMs(game));
   row(out, speed + ":   ratio to nominal " + number("%.0f ms", game.nominalMs),
-      number("%.4f", p.median / game.nominalMs), "", p.median <= medianLimitMs(game));
+      number("%.4f", p.median / game.nominalMs), number("<= %.2f", medianLimitRatio(game)),
+      p.median <= medianLimitMs(game));
   row(out, speed + ":   p95 / max ms", number("%.3f", p.p95) + number(" / %.3f", p.max),
       number("<= %.2f", game.nominalMs + 1), p.p95 <= game.nominalMs + 1);
-  row(out, speed + ":   frames measured", std::to_string(p.count + 1), "", true);
+  row(out, speed + ":   frames measured", std::to_string(p.count + 1));
   row(out, speed + ": bytes per frame median / max",
       number("%.0f", game.frameBytes.median) + number(" / %.0f", game.frameBytes.max),
       number("<= %.0f", kFrameBytesLimit), game.frameBytes.median <= kFrameBytesLimit);
@@ -64,8 +66,7 @@ void printTable(std::FILE* out, const Figures& figures) {
   const Summary& menu = figures.start.menuMs;
   row(out, "start to complete menu, median ms", number("%.2f", menu.median),
       number("<= %.0f", kMenuMsLimit), menu.median <= kMenuMsLimit);
-  row(out, "  max ms of " + std::to_string(menu.count) + " starts", number("%.2f", menu.max), "",
-      true);
+  row(out, "  max ms of " + std::to_string(menu.count) + " starts", number("%.2f", menu.max));
   row(out, "idle in the menu: CPU % of one core", number("%.3f", figures.idle.cpuPercent), "0.00",
       figures.idle.cpuPercent < 0.005);
   row(out, "idle in the menu: bytes sent", std::to_string(figures.idle.bytes), "0",
