@@ -6,10 +6,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "console/cp437.hpp"
 
@@ -115,11 +115,12 @@ void TerminalArea::present(const Screen& screen) {
     copy(screen);
     return repaint();
   }
-  // A frame changes a cell or two: whole rows are compared first.
+  // A frame changes a cell or two: whole rows are compared first, as bytes.
+  static_assert(std::has_unique_object_representations_v<Cell>);
   for (int row = 1; row <= kAreaRows; ++row) {
     const std::span<const Cell> shown = screen.row(row);
     Cell* kept = &cells_[index(1, row)];
-    if (std::equal(shown.begin(), shown.end(), kept)) continue;
+    if (std::memcmp(shown.data(), kept, shown.size_bytes()) == 0) continue;
     for (int column = 1; column <= columns_; ++column) {
       if (kept[column - 1] == shown[column - 1]) continue;
       kept[column - 1] = shown[column - 1];
