@@ -3,11 +3,11 @@
 // text, whose control characters act, from argument text, which is always glyphs.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace zk {
@@ -16,8 +16,7 @@ class FormatArg {
  public:
   enum class Kind { Integer, Text };
 
-  template <class T>
-    requires std::is_integral_v<T>
+  template <std::integral T>
   FormatArg(T value) : kind_(Kind::Integer), integer_(static_cast<long long>(value)) {}
   FormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}
   FormatArg(const char* text) : kind_(Kind::Text), text_(text) {}
