@@ -10,6 +10,7 @@
 #include "console/keys.hpp"
 #include "console/routines.hpp"
 #include "frontend/info_screens.hpp"
+#include "game/game.hpp"
 #include "game/play.hpp"
 #include "scores/highscore.hpp"
 
@@ -44,12 +45,10 @@ constexpr std::array<MenuItem, 10> kMenuItems{{
     {8, "         "},
 }};
 
-constexpr int kNoLimit = 110;  // the limit setting that means "no time limit"
-
 struct MenuState {
   int selection = kRockAndRoll;
   int speed = 10;
-  int limit = kNoLimit;
+  int limit = Game::kNoLimit;
   std::int8_t wall = 1;
   int lastScore = 0;
 };
@@ -58,7 +57,7 @@ void drawValues(Console& con, const MenuState& menu) {
   con.gotoxy(38, 5);
   con.cprintf(" %2d", menu.speed);
   con.gotoxy(38, 6);
-  if (menu.limit == kNoLimit) {
+  if (menu.limit == Game::kNoLimit) {
     con.cprintf(" no");
   } else {
     con.cprintf("%3d", menu.limit);
@@ -82,7 +81,7 @@ void adjust(MenuState& menu, int step) {
       menu.speed = std::clamp(menu.speed + step, 1, 15);
       break;
     case kLimit:
-      menu.limit = std::clamp(menu.limit + 10 * step, 30, kNoLimit);
+      menu.limit = std::clamp(menu.limit + 10 * step, 30, Game::kNoLimit);
       break;
     case kWall:
       menu.wall = static_cast<std::int8_t>(std::clamp(menu.wall + step, 0, 1));
