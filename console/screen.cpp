@@ -22,7 +22,6 @@ void Screen::reset(int columns) {
   cells_.assign(static_cast<std::size_t>(columns_ * kRows), Cell{});
   cursorColumn_ = 1;
   cursorRow_ = 1;
-  ++version_;
 }
 
 const Cell& Screen::at(int column, int row) const {
@@ -42,7 +41,6 @@ Cell& Screen::cell(int column, int row) {
 void Screen::moveCursor(int column, int row) {
   cursorColumn_ = clampTo(column, columns_);
   cursorRow_ = clampTo(row, kRows);
-  ++version_;
 }
 
 void Screen::setForeground(int colour) { fg_ = static_cast<std::uint8_t>(colour & 15); }
@@ -52,7 +50,6 @@ void Screen::clear() {
   std::fill(cells_.begin(), cells_.end(), Cell{' ', fg_, bg_});
   cursorColumn_ = 1;
   cursorRow_ = 1;
-  ++version_;
 }
 
 void Screen::put(std::uint8_t glyph) {
@@ -61,7 +58,6 @@ void Screen::put(std::uint8_t glyph) {
     cursorColumn_ = 1;
     lineFeed();
   }
-  ++version_;
 }
 
 void Screen::lineFeed() {
@@ -70,13 +66,9 @@ void Screen::lineFeed() {
   } else {
     ++cursorRow_;
   }
-  ++version_;
 }
 
-void Screen::carriageReturn() {
-  cursorColumn_ = 1;
-  ++version_;
-}
+void Screen::carriageReturn() { cursorColumn_ = 1; }
 
 void Screen::scrollUp() {
   const auto width = static_cast<std::ptrdiff_t>(columns_);

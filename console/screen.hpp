@@ -50,9 +50,6 @@ class Screen {
   void lineFeed();
   void carriageReturn();
 
-  // Counts every edit, so a backend can tell cheaply whether anything changed.
-  std::uint64_t version() const { return version_; }
-
  private:
   Cell& cell(int column, int row);
   void scrollUp();
@@ -63,7 +60,6 @@ class Screen {
   int cursorRow_ = 1;
   std::uint8_t fg_ = 7;
   std::uint8_t bg_ = 0;
-  std::uint64_t version_ = 0;
 };
 
 }  // namespace zk
