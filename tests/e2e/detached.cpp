@@ -24,23 +24,18 @@ struct OutputPipe {
 };
 
 // Waits up to `wait` for output and reads what there is; a pipe at its end is closed.
+// A closed pipe stays in the poll with a negative descriptor, which poll passes over.
 void readPipes(std::array<OutputPipe, 2>& pipes, std::chrono::milliseconds wait) {
   std::array<pollfd, 2> polled{};
-  nfds_t count = 0;
-  for (const OutputPipe& pipe : pipes) {
-    if (pipe.fd >= 0) {
-      polled[count++] = pollfd{pipe.fd, POLLIN, 0};
-    }
+  for (std::size_t i = 0; i < pipes.size(); ++i) {
+    polled[i] = pollfd{pipes[i].fd, POLLIN, 0};
   }
-  if (::poll(polled.data(), count, static_cast<int>(wait.count())) <= 0) {
+  if (::poll(polled.data(), polled.size(), static_cast<int>(wait.count())) <= 0) {
     return;
   }
-  for (OutputPipe& pipe : pipes) {
-    if (pipe.fd < 0) {
-      continue;
-    }
-    pollfd one{pipe.fd, POLLIN, 0};
-    if (::poll(&one, 1, 0) <= 0) {
+  for (std::size_t i = 0; i < pipes.size(); ++i) {
+    OutputPipe& pipe = pipes[i];
+    if (polled[i].revents == 0) {
       continue;
     }
     std::array<char, 4096> buffer{};
