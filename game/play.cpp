@@ -58,8 +58,7 @@ int PLAY(Console& con, int speed, int limit, std::int8_t wall) {
   con.textbackground(0);
   const int result = limit < Game::kNoLimit ? countUpBonus(con, score, limit) : score;
   con.textcolor(15);
-  con.gotoxy(32, 23);
-  con.cprintf("%4d Pts", result);
+  showScore(con, result);
   return result;
 }
 

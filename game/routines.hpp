@@ -1,5 +1,6 @@
 // The game's free routines besides PLAY: the key legend, the random numbers, the
-// imitation prompt that Tab brings up, and the bonus counted up after a timed game.
+// imitation prompt that Tab brings up, the score line on the panel, and the bonus
+// counted up after a timed game.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,9 @@ void SEEDRANDOM(Console& con);
 std::int32_t RANDBELOW(Console& con, std::int32_t n);
 
 [[noreturn]] void BOSSSCREEN(Console& con);
+
+// The panel's score line, in the current colours: the caller picks them.
+void showScore(Console& con, std::int32_t score);
 
 // Counts the bonus for a game played with a time limit (limit < 110) into the score
 // on the panel, and returns the final score.

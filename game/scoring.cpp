@@ -6,14 +6,10 @@
 
 namespace zk {
 
-namespace {
-
 void showScore(Console& con, std::int32_t score) {
   con.gotoxy(32, 23);
   con.cprintf("%4d Pts", score);
 }
-
-}  // namespace
 
 void Game::EATFOOD() {
   if (foodx != body[1].column || foody != body[1].row) {
