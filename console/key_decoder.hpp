@@ -37,7 +37,6 @@ class KeyDecoder {
   std::optional<Clock::time_point> deadline() const;
 
   bool hasCode() const { return !codes_.empty(); }
-  std::size_t codeCount() const { return codes_.size(); }
   std::uint8_t nextCode();  // precondition: hasCode()
   // Drops the decoded codes; a sequence still arriving is kept so its rest can't leak.
   void discardCodes() { codes_.clear(); }

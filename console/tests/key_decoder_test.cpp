@@ -1,3 +1,6 @@
+// Key decoding: the terminal's byte sequences as PC codes, unknown sequences giving
+// nothing, and the timeouts that tell a lone Esc or an abandoned sequence, on a clock
+// passed in.
 #include "console/key_decoder.hpp"
 
 #include <gtest/gtest.h>
