@@ -1,5 +1,7 @@
 // Moving the snake one cell per frame and drawing the change, the corner glyphs, and
 // turning the player's keys into a direction, a pause, the end or the boss screen.
+#include <string_view>
+
 #include "console/keys.hpp"
 #include "game/game.hpp"
 #include "game/routines.hpp"
@@ -67,7 +69,7 @@ void Game::MOVEDRAW() {
 }
 
 std::uint8_t Game::TURNGLYPH() const {
-  static constexpr char kDirs[] = "UDLR";
+  constexpr std::string_view kDirs = "UDLR";
   // Rows by lastdir, columns by dir, both in the order U, D, L, R. A reversal never
   // reaches here; its entry is the straight glyph.
   static constexpr std::uint8_t kGlyphs[4][4] = {
@@ -76,17 +78,9 @@ std::uint8_t Game::TURNGLYPH() const {
       {200, 201, 205, 205},
       {188, 187, 205, 205},
   };
-  const auto index = [](char d) {
-    for (int i = 0; i < 4; ++i) {
-      if (kDirs[i] == d) {
-        return i;
-      }
-    }
-    return -1;
-  };
-  const int from = index(lastdir);
-  const int to = index(dir);
-  if (from < 0 || to < 0) {
+  const std::size_t from = kDirs.find(lastdir);
+  const std::size_t to = kDirs.find(dir);
+  if (from == std::string_view::npos || to == std::string_view::npos) {
     return straightGlyph(dir);
   }
   return kGlyphs[from][to];
