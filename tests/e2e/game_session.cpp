@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cstdint>
 
 namespace zk::e2e {
 
@@ -236,6 +237,18 @@ std::string ordinaryScreenText(const Emulator& screen) {
   }
   out.erase(out.find_last_not_of('\n') + 1);
   return out;
+}
+
+std::string tableBytes(const std::vector<TableRecord>& records) {
+  std::string bytes(240, '\0');
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const auto score = static_cast<std::uint32_t>(records[k].score);
+    for (std::size_t b = 0; b < 4; ++b) {
+      bytes[24 * k + b] = static_cast<char>((score >> (8 * b)) & 0xFF);
+    }
+    bytes.replace(24 * k + 4, records[k].name.size(), records[k].name);
+  }
+  return bytes;
 }
 
 }  // namespace zk::e2e

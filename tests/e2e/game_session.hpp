@@ -68,4 +68,14 @@ class GameTest : public ::testing::Test {
 // The ordinary screen's text after the program ended: all rows, trailing blanks cut.
 std::string ordinaryScreenText(const Emulator& screen);
 
+// A high.dat record as a test writes it.
+struct TableRecord {
+  int score;
+  std::string name;  // the whole name field as stored: may hold bytes after its zero
+};
+
+// Ten 24-byte records at offsets 24*k: score as 32-bit little-endian, then the name
+// field of 20 bytes, zero-filled after what is given; records not given are all zero.
+std::string tableBytes(const std::vector<TableRecord>& records);
+
 }  // namespace zk::e2e

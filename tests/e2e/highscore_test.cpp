@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -15,35 +14,17 @@
 namespace zk::e2e {
 namespace {
 
-struct Entry {
-  int score;
-  std::string name;  // the whole name field as stored: may hold bytes after its zero
-};
-
-// Ten 24-byte records at offsets 24*k: score as 32-bit little-endian, then the name
-// field of 20 bytes, zero-filled after what is given.
-std::string tableBytes(const std::vector<Entry>& entries) {
-  std::string bytes(240, '\0');
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    const auto score = static_cast<std::uint32_t>(entries[k].score);
-    for (std::size_t b = 0; b < 4; ++b) {
-      bytes[24 * k + b] = static_cast<char>((score >> (8 * b)) & 0xFF);
-    }
-    bytes.replace(24 * k + 4, entries[k].name.size(), entries[k].name);
-  }
-  return bytes;
-}
-
 // One point ties with "Cy" and ranks below it, so it takes rank 4; two name fields
 // carry stale bytes after their terminators, which only a rewrite would clear.
-const std::vector<Entry> kBefore = {
+const std::vector<TableRecord> kBefore = {
     {9, "Ada"}, {4, "Bo"},  {1, std::string("Cy\0stale bytes", 14)},
     {0, "Di"},  {0, "Ed"},  {0, std::string("Flo\0\xff\xfe\x01", 7)},
     {0, "Gus"}, {0, "Hal"}, {-2, "Ivy"},
     {-3, "Jo"}};
 
-const std::vector<Entry> kAfter = {{9, "Ada"}, {4, "Bo"},  {1, "Cy"},  {1, "Zed"}, {0, "Di"},
-                                   {0, "Ed"},  {0, "Flo"}, {0, "Gus"}, {0, "Hal"}, {-2, "Ivy"}};
+const std::vector<TableRecord> kAfter = {{9, "Ada"}, {4, "Bo"},  {1, "Cy"},  {1, "Zed"},
+                                         {0, "Di"},  {0, "Ed"},  {0, "Flo"}, {0, "Gus"},
+                                         {0, "Hal"}, {-2, "Ivy"}};
 
 std::string fileBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -61,7 +42,7 @@ std::vector<std::string> leftovers(const std::filesystem::path& dir) {
   return names;
 }
 
-std::string tableLine(const Entry& entry) {
+std::string tableLine(const TableRecord& entry) {
   std::string name = entry.name;
   name.resize(20, ' ');
   std::string score = std::to_string(entry.score);

@@ -4,30 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "game_session.hpp"
 
 namespace zk::e2e {
 namespace {
 
-// Ten 24-byte records: score (32-bit little-endian), then a zero-terminated name.
-void writeTable(const std::filesystem::path& file, const std::string& firstName, int firstScore) {
-  std::string table;
-  for (int rank = 0; rank < 10; ++rank) {
-    std::string record(24, '\0');
-    const int score = rank == 0 ? firstScore : 0;
-    for (int i = 0; i < 4; ++i) {
-      record[static_cast<std::size_t>(i)] = static_cast<char>((score >> (8 * i)) & 0xFF);
-    }
-    record.replace(4, (rank == 0 ? firstName : std::string("<none>")).size(),
-                   rank == 0 ? firstName : "<none>");
-    table += record;
-  }
-  std::ofstream(file, std::ios::binary) << table;
-}
-
 TEST_F(GameTest, ControlBytesInANameShowAsGlyphs) {
-  writeTable(dir_ / "high.dat", "\x1b[2J\x07\r\x0e\x08\x0a!", 50);
+  std::vector<TableRecord> table(10, {0, "<none>"});
+  table[0] = {50, "\x1b[2J\x07\r\x0e\x08\x0a!"};
+  std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes(table);
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
   for (int i = 0; i < 4; ++i) {
