@@ -27,6 +27,10 @@ static_assert(kLowAscii.size() == 32 && kHighAscii.size() == 128);
 constexpr std::u32string_view kDoubleRight = U"═╔╚╠╦╩╬╒╘╞╤╧╪";
 constexpr std::u32string_view kSingleRight = U"─┌└├┬┴┼╓╙╟╥╨╫";
 constexpr std::u32string_view kBlocks = U"█▀▄░▒▓";
+constexpr std::uint8_t kDoubleHorizontal = 205;  // ═
+constexpr std::uint8_t kSingleHorizontal = 196;  // ─
+constexpr std::uint8_t kFullBlock = 219;         // █
+constexpr std::uint8_t kRightHalfBlock = 222;    // ▐
 
 }  // namespace
 
@@ -46,13 +50,13 @@ std::uint8_t fromUnicode(char32_t ch) {
   return 0;
 }
 
-char32_t continuation(std::uint8_t glyph) {
+std::uint8_t continuation(std::uint8_t glyph) {
   const char32_t ch = toUnicode(glyph);
-  if (kDoubleRight.find(ch) != std::u32string_view::npos) return U'═';
-  if (kSingleRight.find(ch) != std::u32string_view::npos) return U'─';
-  if (kBlocks.find(ch) != std::u32string_view::npos) return ch;
-  if (ch == U'▐') return U'█';
-  return U' ';
+  if (kDoubleRight.find(ch) != std::u32string_view::npos) return kDoubleHorizontal;
+  if (kSingleRight.find(ch) != std::u32string_view::npos) return kSingleHorizontal;
+  if (kBlocks.find(ch) != std::u32string_view::npos) return glyph;
+  if (glyph == kRightHalfBlock) return kFullBlock;
+  return ' ';
 }
 
 char asciiFallback(std::uint8_t glyph) {

@@ -11,9 +11,10 @@ char32_t toUnicode(std::uint8_t glyph);
 // The glyph byte of a typed character, or 0 when code page 437 has none.
 std::uint8_t fromUnicode(char32_t ch);
 
-// What fills the second terminal column of a wide cell: the horizontal stroke of a
-// glyph that reaches to its right, the same block for block glyphs, else a space.
-char32_t continuation(std::uint8_t glyph);
+// The glyph that fills the second terminal column of a wide cell: the horizontal
+// stroke of a glyph that reaches to its right, the same block for block glyphs, else
+// a space.
+std::uint8_t continuation(std::uint8_t glyph);
 
 // A close ASCII character for terminals that cannot show the glyph.
 char asciiFallback(std::uint8_t glyph);

@@ -185,8 +185,7 @@ void TerminalArea::drawCell(int column, int row) {
   const cchar_t glyph = character(utf8_, cell.glyph, style);
   mvwadd_wch(stdscr, y, x, &glyph);
   if (width_ == 2) {
-    const std::uint8_t rest = cp437::fromUnicode(cp437::continuation(cell.glyph));
-    const cchar_t continuation = character(utf8_, rest == 0 ? ' ' : rest, style);
+    const cchar_t continuation = character(utf8_, cp437::continuation(cell.glyph), style);
     mvwadd_wch(stdscr, y, x + 1, &continuation);
   }
 }
