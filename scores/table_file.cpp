@@ -55,6 +55,15 @@ int flushAndClose(int fd) {
   return error;
 }
 
+// Writes the whole image, flushes and closes; the descriptor is gone either way.
+int writeAndClose(int fd, const TableImage& image) {
+  if (const int error = writeAll(fd, image); error != 0) {
+    close(fd);
+    return error;
+  }
+  return flushAndClose(fd);
+}
+
 int syncDirectory(const std::filesystem::path& dir) {
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -131,13 +140,7 @@ int createFreshTable(const std::filesystem::path& dir) {
   const std::filesystem::path path = tablePath(dir);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
-  int error = writeAll(fd, encodeTable(freshTable()));
-  if (error != 0) {
-    close(fd);
-  } else {
-    error = flushAndClose(fd);
-  }
-  if (error != 0) {
+  if (const int error = writeAndClose(fd, encodeTable(freshTable())); error != 0) {
     unlink(path.c_str());
     return error;
   }
@@ -150,11 +153,12 @@ int replaceTable(const std::filesystem::path& dir, const TableImage& image, mode
   std::string temporary = tablePath(dir).string() + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return errno;
-  int error = fchmod(fd, mode) != 0 ? errno : writeAll(fd, image);
-  if (error != 0) {
+  int error = 0;
+  if (fchmod(fd, mode) != 0) {
+    error = errno;
     close(fd);
   } else {
-    error = flushAndClose(fd);
+    error = writeAndClose(fd, image);
   }
   if (error == 0) {
     if (beforeRename) beforeRename();
