@@ -28,8 +28,6 @@ TEST_P(CollisionTest, LooksOneMoveAhead) {
 // Filler cells away from every target, to give a snake its length.
 const std::vector<Position> kFar = {{20, 20}, {21, 20}, {22, 20}, {23, 20}};
 
-std::vector<Position> snake(std::vector<Position> cells) { return cells; }
-
 std::vector<Position> withThird(Position head, Position third) {
   return {head, kFar[0], third, kFar[1], kFar[2]};
 }
@@ -53,16 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WrappedPastBody", 0, 'R', withThird({30, 12}, {2, 12}), 0, false},
         Case{"BodyAheadInside", 0, 'L', withThird({10, 10}, {9, 10}), 0, true},
         Case{"WallBeforeBody", 1, 'R', withThird({30, 12}, {1, 12}), 0, true},
-        Case{"Len3NeverHitsItself", 0, 'L', snake({{10, 10}, {11, 10}, {9, 10}}), 0, false},
-        Case{"Len3GrowingNeverHitsItself", 0, 'L', snake({{10, 10}, {11, 10}, {9, 10}}), 4, false},
-        Case{"Len4Cell3", 0, 'L', snake({{10, 10}, {11, 10}, {9, 10}, {20, 20}}), 0, true},
-        Case{"Len4Cell4NotGrowing", 0, 'L', snake({{10, 10}, {11, 10}, {20, 20}, {9, 10}}), 0,
+        Case{"Len3NeverHitsItself", 0, 'L', {{10, 10}, {11, 10}, {9, 10}}, 0, false},
+        Case{"Len3GrowingNeverHitsItself", 0, 'L', {{10, 10}, {11, 10}, {9, 10}}, 4, false},
+        Case{"Len4Cell3", 0, 'L', {{10, 10}, {11, 10}, {9, 10}, {20, 20}}, 0, true},
+        Case{"Len4Cell4NotGrowing", 0, 'L', {{10, 10}, {11, 10}, {20, 20}, {9, 10}}, 0, false},
+        Case{"Len4Cell4Growing", 0, 'L', {{10, 10}, {11, 10}, {20, 20}, {9, 10}}, 1, true},
+        Case{"Cell2NotExamined",
+             0,
+             'L',
+             {{10, 10}, {9, 10}, {20, 20}, {21, 20}, {22, 20}},
+             2,
              false},
-        Case{"Len4Cell4Growing", 0, 'L', snake({{10, 10}, {11, 10}, {20, 20}, {9, 10}}), 1, true},
-        Case{"Cell2NotExamined", 0, 'L', snake({{10, 10}, {9, 10}, {20, 20}, {21, 20}, {22, 20}}),
-             2, false},
-        Case{"FollowsItsTail", 0, 'D', snake({{5, 5}, {6, 5}, {6, 6}, {5, 6}}), 0, false},
-        Case{"MeetsItsTailWhileGrowing", 0, 'D', snake({{5, 5}, {6, 5}, {6, 6}, {5, 6}}), 2, true}),
+        Case{"FollowsItsTail", 0, 'D', {{5, 5}, {6, 5}, {6, 6}, {5, 6}}, 0, false},
+        Case{"MeetsItsTailWhileGrowing", 0, 'D', {{5, 5}, {6, 5}, {6, 6}, {5, 6}}, 2, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
