@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zk::cp437 {
 
 // The Unicode character of a glyph byte; 0 and 32 are blank (U+0020).
 char32_t toUnicode(std::uint8_t glyph);
+
+// Appends the glyph's character in UTF-8.
+void appendUtf8(std::string& out, std::uint8_t glyph);
 
 // The glyph byte of a typed character, or 0 when code page 437 has none.
 std::uint8_t fromUnicode(char32_t ch);

@@ -9,25 +9,6 @@
 namespace zk {
 namespace {
 
-void appendUtf8(std::string& out, char32_t ch) {
-  const auto byte = [&out](char32_t bits) { out.push_back(static_cast<char>(bits)); };
-  if (ch < 0x80) {
-    byte(ch);
-  } else if (ch < 0x800) {
-    byte(0xC0 | (ch >> 6));
-    byte(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    byte(0xE0 | (ch >> 12));
-    byte(0x80 | ((ch >> 6) & 0x3F));
-    byte(0x80 | (ch & 0x3F));
-  } else {
-    byte(0xF0 | (ch >> 18));
-    byte(0x80 | ((ch >> 12) & 0x3F));
-    byte(0x80 | ((ch >> 6) & 0x3F));
-    byte(0x80 | (ch & 0x3F));
-  }
-}
-
 template <class CellDigit>
 std::string rowDigits(const Screen& screen, int row, CellDigit digit) {
   std::string out;
@@ -97,7 +78,7 @@ std::string rowText(const Screen& screen, int row, int fromColumn, int toColumn)
   const int from = std::max(fromColumn, 1);
   const int to = std::min(toColumn, screen.columns());
   for (int column = from; column <= to; ++column) {
-    appendUtf8(out, cp437::toUnicode(screen.at(column, row).glyph));
+    cp437::appendUtf8(out, screen.at(column, row).glyph);
   }
   return out;
 }

@@ -4,31 +4,12 @@
 #include "console/terminal/terminal_plain.hpp"
 
 #include <cstdio>
+#include <string>
 
 #include "console/cp437.hpp"
 #include "console/terminal/terminal_terminfo.hpp"
 
 namespace zk::term {
-namespace {
-
-void putUtf8(char32_t ch) {
-  char bytes[4];
-  int n = 0;
-  if (ch < 0x80) {
-    bytes[n++] = static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    bytes[n++] = static_cast<char>(0xc0 | (ch >> 6));
-    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3f));
-  } else {
-    bytes[n++] = static_cast<char>(0xe0 | (ch >> 12));
-    bytes[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3f));
-  }
-  std::fwrite(bytes, 1, static_cast<std::size_t>(n), stdout);
-}
-
-}  // namespace
-
 void PlainOutput::clear(std::uint8_t fg, std::uint8_t bg) {
   setColours(fg, bg);
   putCapability("clear");
@@ -94,7 +75,9 @@ void PlainOutput::setColours(std::uint8_t fg, std::uint8_t bg) {
 
 void PlainOutput::putGlyph(std::uint8_t glyph) {
   if (utf8_) {
-    putUtf8(cp437::toUnicode(glyph));
+    std::string bytes;
+    cp437::appendUtf8(bytes, glyph);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   } else {
     std::putchar(cp437::asciiFallback(glyph));
   }
