@@ -15,7 +15,7 @@ void Game::EATFOOD() {
   if (foodx != body[1].column || foody != body[1].row) {
     return;
   }
-  if (len <= 298) {
+  if (len < kLastCell) {
     grow += 2;
   }
   score += speed;
