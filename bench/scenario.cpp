@@ -2,15 +2,12 @@
 // process of its own, ended with SIGTERM once measured.
 #include "scenario.hpp"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
 #include "probe.hpp"
 #include "proc_stats.hpp"
+#include "scratch_dir.hpp"
 
 namespace zk::bench {
 namespace {
@@ -59,30 +56,20 @@ class CpuWindow {
 
 class Runner {
  public:
-  explicit Runner(const Plan& plan) : plan_(plan), dir_(makeDirectory()) {}
-  ~Runner() { std::filesystem::remove_all(dir_); }
-  Runner(const Runner&) = delete;
-  Runner& operator=(const Runner&) = delete;
+  explicit Runner(const Plan& plan) : plan_(plan) {}
 
   Figures run();
 
  private:
-  static std::string makeDirectory();
   double startOnce();
   IdleFigures idle();
   GameFigures game(int speed);
   void end(Probe& probe);
 
   const Plan& plan_;
-  std::string dir_;
+  const e2e::ScratchDir dir_{"zk-bench"};
   long peakKb_ = 0;
 };
-
-std::string Runner::makeDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zk-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a directory");
-  return pattern;
-}
 
 Figures Runner::run() {
   Figures figures;
@@ -96,7 +83,7 @@ Figures Runner::run() {
 }
 
 double Runner::startOnce() {
-  Probe probe(plan_.program, dir_);
+  Probe probe(plan_.program, dir_.path().string());
   awaitMenu(probe);
   const duration<double, std::milli> took = probe.arrivals().back().at - probe.started();
   end(probe);
@@ -104,7 +91,7 @@ double Runner::startOnce() {
 }
 
 IdleFigures Runner::idle() {
-  Probe probe(plan_.program, dir_);
+  Probe probe(plan_.program, dir_.path().string());
   awaitMenu(probe);
   probe.listen(std::chrono::milliseconds(200));
   probe.forgetArrivals();
@@ -119,7 +106,7 @@ IdleFigures Runner::idle() {
 // Speed as asked, walls off, Enter on Rock&Roll; the snake grows for its first nine
 // frames, so the measurement starts a few frames after that.
 GameFigures Runner::game(int speed) {
-  Probe probe(plan_.program, dir_);
+  Probe probe(plan_.program, dir_.path().string());
   awaitMenu(probe);
   probe.press(TermKey::Down);
   for (int step = kMenuSpeed; step != speed; step += speed > step ? 1 : -1) {

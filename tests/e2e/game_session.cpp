@@ -1,8 +1,6 @@
-// Test support: temporary working directories, starting the binary, and reading the
+// Test support: starting the binary in the test's own directory, reading the
 // menu and the game screen back.
 #include "game_session.hpp"
-
-#include <stdlib.h>
 
 #include <array>
 #include <cstdint>
@@ -79,18 +77,6 @@ std::string rtrim(std::string s) {
 }
 
 }  // namespace
-
-void GameTest::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zephyrkin-e2e-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
-}
-
-void GameTest::TearDown() {
-  session_.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
-}
 
 LaunchOptions GameTest::options(int cols, int rows) const {
   LaunchOptions launch;

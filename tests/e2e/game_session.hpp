@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness.hpp"
+#include "scratch_dir.hpp"
 
 namespace zk::e2e {
 
@@ -30,9 +31,6 @@ inline const std::string kGameStatus = "Zephyrkin 0.90c                       ";
 
 class GameTest : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
   LaunchOptions options(int cols = 80, int rows = 25) const;
   // Starts the game and waits for the main menu.
   Session& start(int cols = 80, int rows = 25);
@@ -61,7 +59,9 @@ class GameTest : public ::testing::Test {
   // The whole terminal as text, for failure messages.
   std::string dump() const;
 
-  std::filesystem::path dir_;
+  // Declared before the session, so the program has ended before its directory goes.
+  ScratchDir scratch_{"zephyrkin-e2e"};
+  const std::filesystem::path& dir_ = scratch_.path();
   std::unique_ptr<Session> session_;
 };
 

@@ -53,7 +53,6 @@ std::string tableLine(const TableRecord& entry) {
 class HighScore : public GameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
     std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes(kBefore);
   }
 

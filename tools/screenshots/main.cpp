@@ -2,8 +2,6 @@
 // scratch directory, and writes OUTDIR/menu.svg (the main menu at start) and
 // OUTDIR/game.svg (a game with the snake turned twice, so its corners show). Every step
 // waits for what the screen shows, not for a fixed time.
-#include <stdlib.h>
-
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "harness.hpp"
+#include "scratch_dir.hpp"
 #include "svg.hpp"
 
 namespace zk::shots {
@@ -22,27 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::Session;
 using e2e::TermKey;
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "zephyrkin-shots-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot make a scratch directory");
-    }
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 void await(Session& s, const std::string& what, const std::function<bool()>& condition) {
   if (!s.waitFor(condition)) {
@@ -93,7 +71,7 @@ void write(const fs::path& file, const std::string& svg) {
 }
 
 void shoot(const fs::path& outDir) {
-  const ScratchDir scratch;
+  const e2e::ScratchDir scratch("zephyrkin-shots");
   e2e::LaunchOptions launch;
   launch.program = ZK_PROGRAM;
   launch.cols = 80;
