@@ -36,7 +36,8 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== man page"
-warnings=$(groff -ww -man -Tutf8 -z docs/zephyrkin.6 2>&1)
+warnings=$(groff -ww -man -Tutf8 -z docs/zephyrkin.6 2>&1) ||
+  fail "groff fails on docs/zephyrkin.6:"$'\n'"$warnings"
 [ -z "$warnings" ] || fail "groff warns about docs/zephyrkin.6:"$'\n'"$warnings"
 
 echo "== build in $build"
@@ -62,7 +63,8 @@ dpkg-deb -f "$deb" Depends | grep -q 'libncursesw' || fail "the package does not
 echo "== dpkg -i"
 dpkg -i "$deb"
 installed=yes
-binary=$(dpkg -L zephyrkin | grep -E '/(bin|games)/zephyrkin$' | head -1)
+# No match must reach the message below, not end the script silently under pipefail.
+binary=$(dpkg -L zephyrkin | grep -E '/(bin|games)/zephyrkin$' | head -1 || true)
 [ -n "$binary" ] && [ -x "$binary" ] || fail "the package installed no zephyrkin binary"
 dpkg -L zephyrkin | grep -q '/share/man/man6/zephyrkin\.6' || fail "the package has no man page"
 
