@@ -64,10 +64,12 @@ int writeAndClose(int fd, const TableImage& image) {
   return flushAndClose(fd);
 }
 
-int syncDirectory(const std::filesystem::path& dir) {
+// Makes a rename or create durable. The table is already in place when this runs, so
+// a failure here (some file systems cannot flush a directory) is no reason to tell
+// the player the score was lost.
+void syncDirectory(const std::filesystem::path& dir) {
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  return flushAndClose(fd);
+  if (fd >= 0) flushAndClose(fd);
 }
 
 class Descriptor {
@@ -144,7 +146,8 @@ int createFreshTable(const std::filesystem::path& dir) {
     unlink(path.c_str());
     return error;
   }
-  return syncDirectory(dir);
+  syncDirectory(dir);
+  return 0;
 }
 
 int replaceTable(const std::filesystem::path& dir, const TableImage& image, mode_t mode,
@@ -168,7 +171,8 @@ int replaceTable(const std::filesystem::path& dir, const TableImage& image, mode
     unlink(temporary.c_str());
     return error;
   }
-  return syncDirectory(dir);
+  syncDirectory(dir);
+  return 0;
 }
 
 RecordOutcome recordEntry(const std::filesystem::path& dir, const ScoreEntry& entry,
