@@ -50,4 +50,10 @@ void DELAY(Console& con, int ms) {
   } while (con.now() < deadline);
 }
 
+std::string blockLetters(std::string_view pattern) {
+  std::string row;
+  for (char cell : pattern) row.push_back(cell == 'X' ? '\xDB' : ' ');
+  return row;
+}
+
 }  // namespace zk

@@ -77,15 +77,7 @@ constexpr std::size_t kHelpBannerRows = 6;
 constexpr std::size_t kCreditsBannerFirst = 1;
 constexpr std::size_t kCreditsBannerRows = 6;
 
-std::string blockRow(std::string_view cells) {
-  std::string row(cells);
-  for (char& cell : row) {
-    cell = cell == 'X' ? '\xDB' : ' ';
-  }
-  return row;
-}
-
-// Banner rows go through blockRow; the rest print as they stand.
+// Banner rows go through blockLetters; the rest print as they stand.
 void showScreen(Console& con, std::string_view status, Lines lines, std::size_t bannerFirst,
                 std::size_t bannerRows) {
   FIELDCOLOURS(con);
@@ -93,7 +85,7 @@ void showScreen(Console& con, std::string_view status, Lines lines, std::size_t 
   con.gotoxy(1, 1);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool banner = i >= bannerFirst && i < bannerFirst + bannerRows;
-    con.cprintf("%s\n\r", banner ? blockRow(lines[i]) : std::string(lines[i]));
+    con.cprintf("%s\n\r", banner ? blockLetters(lines[i]) : std::string(lines[i]));
   }
   con.getch();
   CLEARFIELD(con);

@@ -21,15 +21,9 @@ constexpr std::array<std::string_view, 6> kHall = {
     "XXXX.XXXX.XXX.XXX.XXXXX.XXXXX",
 };
 
-std::string blocks(std::string_view pattern) {
-  std::string row;
-  for (char cell : pattern) row.push_back(cell == 'X' ? '\xDB' : ' ');
-  return row;
-}
-
 void drawBanner(Console& con) {
   con.cprintf("                 OF  FAME \n\r");
-  for (std::string_view pattern : kHall) con.cprintf("%s\n\r", blocks(pattern));
+  for (std::string_view pattern : kHall) con.cprintf("%s\n\r", blockLetters(pattern));
   con.cprintf("%s\n\r", std::string(30, ' '));
 }
 
