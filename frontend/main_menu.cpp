@@ -10,7 +10,6 @@
 #include "console/keys.hpp"
 #include "console/routines.hpp"
 #include "frontend/info_screens.hpp"
-#include "game/game.hpp"
 #include "game/play.hpp"
 #include "scores/highscore.hpp"
 
@@ -48,7 +47,7 @@ constexpr std::array<MenuItem, 10> kMenuItems{{
 struct MenuState {
   int selection = kRockAndRoll;
   int speed = 10;
-  int limit = Game::kNoLimit;
+  int limit = kNoLimit;
   std::int8_t wall = 1;
   int lastScore = 0;
 };
@@ -57,7 +56,7 @@ void drawValues(Console& con, const MenuState& menu) {
   con.gotoxy(38, 5);
   con.cprintf(" %2d", menu.speed);
   con.gotoxy(38, 6);
-  if (menu.limit == Game::kNoLimit) {
+  if (menu.limit == kNoLimit) {
     con.cprintf(" no");
   } else {
     con.cprintf("%3d", menu.limit);
@@ -81,7 +80,7 @@ void adjust(MenuState& menu, int step) {
       menu.speed = std::clamp(menu.speed + step, 1, 15);
       break;
     case kLimit:
-      menu.limit = std::clamp(menu.limit + 10 * step, 30, Game::kNoLimit);
+      menu.limit = std::clamp(menu.limit + 10 * step, 30, kNoLimit);
       break;
     case kWall:
       menu.wall = static_cast<std::int8_t>(std::clamp(menu.wall + step, 0, 1));

@@ -1,6 +1,6 @@
 // Tab during a game: the game gives way at once to an imitation command prompt on the
 // ordinary screen, and the program ends after one key.
-#include "game/routines.hpp"
+#include "game/boss_screen.hpp"
 
 namespace zk {
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "console/console.hpp"
+#include "game/play.hpp"
 
 namespace zk {
 
@@ -22,7 +23,6 @@ struct Game {
   // Cells 1 to 299 are usable; cell 0 is never used.
   static constexpr std::int32_t kBodyCells = 300;
   static constexpr std::int32_t kLastCell = kBodyCells - 1;
-  static constexpr std::int32_t kNoLimit = 110;
 
   explicit Game(Console& console) : con(console) {}
 

@@ -1,21 +1,11 @@
-// Setting up a game, placing the food, the pace of the frames, and the random numbers
-// that place the food.
+// Setting up a game, placing the food and the pace of the frames.
 #include <algorithm>
 
 #include "console/routines.hpp"
 #include "game/game.hpp"
-#include "game/routines.hpp"
+#include "game/random.hpp"
 
 namespace zk {
-
-void SEEDRANDOM(Console& con) { con.srand(static_cast<std::uint32_t>(con.time())); }
-
-std::int32_t RANDBELOW(Console& con, std::int32_t n) {
-  if (n == 0) {
-    return 0;
-  }
-  return con.lrand() % n;
-}
 
 void Game::INIT(int speedSetting, int limitSetting, std::int8_t wallSetting) {
   speed = static_cast<std::int8_t>(std::clamp(speedSetting, 1, 15));

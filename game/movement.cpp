@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "console/keys.hpp"
+#include "game/boss_screen.hpp"
 #include "game/game.hpp"
-#include "game/routines.hpp"
 
 namespace zk {
 

@@ -4,7 +4,7 @@
 
 #include "console/routines.hpp"
 #include "game/game.hpp"
-#include "game/routines.hpp"
+#include "game/scoring.hpp"
 
 namespace zk {
 
@@ -56,7 +56,7 @@ int PLAY(Console& con, int speed, int limit, std::int8_t wall) {
   CLEARFIELD(con);
   const int score = g.GETSCORE();
   con.textbackground(0);
-  const int result = limit < Game::kNoLimit ? countUpBonus(con, score, limit) : score;
+  const int result = limit < kNoLimit ? countUpBonus(con, score, limit) : score;
   con.textcolor(15);
   showScore(con, result);
   return result;

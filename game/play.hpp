@@ -1,4 +1,5 @@
-// The game driver: one whole game from the empty field to the final score.
+// The game driver: one whole game from the empty field to the final score, and the
+// key legend shown beside the field during a game.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,12 @@
 
 namespace zk {
 
+// The time-limit setting that means no limit: the largest one the menu offers.
+inline constexpr std::int32_t kNoLimit = 110;
+
 // Plays one game with the menu's settings and returns its final score.
 int PLAY(Console& con, int speed, int limit, std::int8_t wall);
+
+void COMMANDSPANEL(Console& con);
 
 }  // namespace zk

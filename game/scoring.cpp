@@ -1,8 +1,9 @@
 // Eating the food, the time limit with its penalty, and the bonus counted up at the
 // end of a game played with a time limit.
+#include "game/scoring.hpp"
+
 #include "console/routines.hpp"
 #include "game/game.hpp"
-#include "game/routines.hpp"
 
 namespace zk {
 

@@ -11,13 +11,11 @@
 
 namespace zk {
 
+// highscore.cpp
+
 // The congratulation, the name prompt and the entry; nothing when the score does not
 // make the table.
 void recordScore(Console& con, const std::filesystem::path& dir, int score);
-
-// The hall of fame, one key, then the cleared field. With no table: the fresh table
-// and the error screen, ending the program with status 1.
-void showTable(Console& con, const std::filesystem::path& dir);
 
 inline constexpr std::size_t kNoteColumns = 30;
 
@@ -25,5 +23,11 @@ inline constexpr std::size_t kNoteColumns = 30;
 std::string reasonOf(int error);
 // Printed at the cursor in the current colours, cut to the field's width.
 void showNote(Console& con, std::string_view text);
+
+// hall_of_fame.cpp
+
+// The hall of fame, one key, then the cleared field. With no table: the fresh table
+// and the error screen, ending the program with status 1.
+void showTable(Console& con, const std::filesystem::path& dir);
 
 }  // namespace zk

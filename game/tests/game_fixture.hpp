@@ -66,8 +66,8 @@ class GameTest : public ::testing::Test {
     g.speed = 10;
     g.score = 0;
     g.over = 0;
-    g.limit = Game::kNoLimit;
-    g.count = Game::kNoLimit;
+    g.limit = kNoLimit;
+    g.count = kNoLimit;
     g.foodx = 30;
     g.foody = 24;
   }

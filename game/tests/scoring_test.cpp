@@ -1,9 +1,10 @@
 // Eating, the countdown with its penalty and colours, and the bonus after a timed game.
+#include "game/scoring.hpp"
+
 #include <cstdio>
 #include <string>
 
 #include "console/memory_backend.hpp"
-#include "game/routines.hpp"
 #include "game/tests/game_fixture.hpp"
 
 namespace zk::testing {
@@ -74,7 +75,7 @@ TEST_F(ScoringTest, TheCountdownRunsFromBelowTheLimitToZeroThenStartsAgain) {
 TEST_F(ScoringTest, WithoutALimitTheCountdownNeverShows) {
   place({{10, 10}}, 'L');
   for (int i = 0; i < 200; ++i) g.TIMELIMIT();
-  EXPECT_EQ(g.count, Game::kNoLimit);
+  EXPECT_EQ(g.count, kNoLimit);
   EXPECT_EQ(rowText(screen(), 21, 32, 40), "         ");
 }
 

@@ -1,6 +1,6 @@
 // Setting up a game, placing the food and the pace of a frame.
 #include "console/keys.hpp"
-#include "game/routines.hpp"
+#include "game/random.hpp"
 #include "game/tests/game_fixture.hpp"
 
 namespace zk::testing {
