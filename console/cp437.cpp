@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "console/utf8.hpp"
+
 namespace zk::cp437 {
 namespace {
 
@@ -41,21 +43,7 @@ char32_t toUnicode(std::uint8_t glyph) {
   return kHigh[glyph - 128];
 }
 
-// Every character of the tables lies below U+10000: three bytes at most.
-void appendUtf8(std::string& out, std::uint8_t glyph) {
-  const char32_t ch = toUnicode(glyph);
-  const auto byte = [&out](char32_t bits) { out.push_back(static_cast<char>(bits)); };
-  if (ch < 0x80) {
-    byte(ch);
-  } else if (ch < 0x800) {
-    byte(0xC0 | (ch >> 6));
-    byte(0x80 | (ch & 0x3F));
-  } else {
-    byte(0xE0 | (ch >> 12));
-    byte(0x80 | ((ch >> 6) & 0x3F));
-    byte(0x80 | (ch & 0x3F));
-  }
-}
+void appendUtf8(std::string& out, std::uint8_t glyph) { utf8::append(out, toUnicode(glyph)); }
 
 std::uint8_t fromUnicode(char32_t ch) {
   if (ch >= 32 && ch < 127) return static_cast<std::uint8_t>(ch);
