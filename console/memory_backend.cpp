@@ -9,14 +9,16 @@
 namespace zk {
 namespace {
 
-template <class CellDigit>
-std::string rowDigits(const Screen& screen, int row, CellDigit digit) {
+template <class CellText>
+std::string rowCells(const Screen& screen, int row, int fromColumn, int toColumn, CellText text) {
   std::string out;
-  for (int column = 1; column <= screen.columns(); ++column) {
-    out.push_back("0123456789abcdef"[digit(screen.at(column, row)) & 15]);
-  }
+  const int from = std::max(fromColumn, 1);
+  const int to = std::min(toColumn, screen.columns());
+  for (int column = from; column <= to; ++column) text(out, screen.at(column, row));
   return out;
 }
+
+char hexDigit(std::uint8_t colour) { return "0123456789abcdef"[colour & 15]; }
 
 }  // namespace
 
@@ -74,21 +76,26 @@ std::string rowText(const Screen& screen, int row) {
 }
 
 std::string rowText(const Screen& screen, int row, int fromColumn, int toColumn) {
-  std::string out;
-  const int from = std::max(fromColumn, 1);
-  const int to = std::min(toColumn, screen.columns());
-  for (int column = from; column <= to; ++column) {
-    cp437::appendUtf8(out, screen.at(column, row).glyph);
-  }
-  return out;
+  return rowCells(screen, row, fromColumn, toColumn,
+                  [](std::string& out, const Cell& cell) { cp437::appendUtf8(out, cell.glyph); });
 }
 
 std::string rowForegrounds(const Screen& screen, int row) {
-  return rowDigits(screen, row, [](const Cell& cell) { return cell.fg; });
+  return rowForegrounds(screen, row, 1, screen.columns());
+}
+
+std::string rowForegrounds(const Screen& screen, int row, int fromColumn, int toColumn) {
+  return rowCells(screen, row, fromColumn, toColumn,
+                  [](std::string& out, const Cell& cell) { out.push_back(hexDigit(cell.fg)); });
 }
 
 std::string rowBackgrounds(const Screen& screen, int row) {
-  return rowDigits(screen, row, [](const Cell& cell) { return cell.bg; });
+  return rowBackgrounds(screen, row, 1, screen.columns());
+}
+
+std::string rowBackgrounds(const Screen& screen, int row, int fromColumn, int toColumn) {
+  return rowCells(screen, row, fromColumn, toColumn,
+                  [](std::string& out, const Cell& cell) { out.push_back(hexDigit(cell.bg)); });
 }
 
 }  // namespace zk

@@ -76,10 +76,12 @@ class MemoryBackend : public Backend {
 };
 
 // Test helpers: a row of the screen (or the columns from..to of it) as UTF-8 text,
-// and the foreground or background colours of a row, one hex digit per cell.
+// and the foreground or background colours of the same cells, one hex digit per cell.
 std::string rowText(const Screen& screen, int row);
 std::string rowText(const Screen& screen, int row, int fromColumn, int toColumn);
 std::string rowForegrounds(const Screen& screen, int row);
+std::string rowForegrounds(const Screen& screen, int row, int fromColumn, int toColumn);
 std::string rowBackgrounds(const Screen& screen, int row);
+std::string rowBackgrounds(const Screen& screen, int row, int fromColumn, int toColumn);
 
 }  // namespace zk

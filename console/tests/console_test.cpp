@@ -36,8 +36,8 @@ TEST_F(ConsoleTest, OutputTakesTheCurrentColoursModuloSixteen) {
   con.textbackground(1);
   con.gotoxy(3, 3);
   con.cprintf("%3d", 7);
-  EXPECT_EQ(rowForegrounds(screen(), 3).substr(0, 6), "77eee7");
-  EXPECT_EQ(rowBackgrounds(screen(), 3).substr(0, 6), "001110");
+  EXPECT_EQ(rowForegrounds(screen(), 3, 1, 6), "77eee7");
+  EXPECT_EQ(rowBackgrounds(screen(), 3, 1, 6), "001110");
   EXPECT_EQ(screen().cursorColumn(), 6);
 }
 

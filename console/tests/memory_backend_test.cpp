@@ -44,12 +44,17 @@ TEST(MemoryBackend, DiscardDropsOnlyTheKeysAlreadyTyped) {
   EXPECT_EQ(backend.readKey(), 'c');
 }
 
-TEST(MemoryBackend, RowTextTakesAColumnRange) {
+TEST(MemoryBackend, RowTextAndColoursTakeTheSameColumnRange) {
   Screen screen;
   screen.moveCursor(2, 1);
+  screen.setForeground(14);
+  screen.setBackground(1);
   for (std::uint8_t glyph : {201, 205, 2}) screen.put(glyph);
   EXPECT_EQ(rowText(screen, 1, 1, 4), " ╔═☻");
+  EXPECT_EQ(rowForegrounds(screen, 1, 1, 4), "7eee");
+  EXPECT_EQ(rowBackgrounds(screen, 1, 1, 4), "0111");
   EXPECT_EQ(rowText(screen, 1, 38, 99), "   ");
+  EXPECT_EQ(rowForegrounds(screen, 1, 38, 99), "777");
 }
 
 }  // namespace

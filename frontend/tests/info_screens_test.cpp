@@ -45,7 +45,7 @@ class InfoScreenTest : public ProgramTest {
   // Column 31 and the panel of rows 1-24 are still black.
   void expectFieldOnly() const {
     for (int row = 1; row <= 24; ++row) {
-      EXPECT_EQ(rowBackgrounds(screen(), row).substr(30), "0000000000") << "row " << row;
+      EXPECT_EQ(rowBackgrounds(screen(), row, 31, 40), "0000000000") << "row " << row;
     }
   }
 
@@ -53,8 +53,8 @@ class InfoScreenTest : public ProgramTest {
   void expectLinesCover(int rows) const {
     for (int row = 1; row <= rows; ++row) {
       EXPECT_EQ(rowText(screen(), row, 1, 30).find('#'), std::string::npos) << row;
-      EXPECT_EQ(rowForegrounds(screen(), row).substr(0, 30), std::string(30, 'e')) << row;
-      EXPECT_EQ(rowBackgrounds(screen(), row).substr(0, 30), std::string(30, '1')) << row;
+      EXPECT_EQ(rowForegrounds(screen(), row, 1, 30), std::string(30, 'e')) << row;
+      EXPECT_EQ(rowBackgrounds(screen(), row, 1, 30), std::string(30, '1')) << row;
     }
   }
 };

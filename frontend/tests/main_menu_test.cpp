@@ -70,8 +70,8 @@ TEST_F(ProgramTest, StartsWithRockAndRollOnRedAndTheDefaultValues) {
                                "Credits  ", "Exit     ", "         "};
   for (int row = 1; row <= 11; ++row) {
     EXPECT_EQ(rowText(screen(), row, 32, 40), lines[row - 1]) << "row " << row;
-    EXPECT_EQ(rowForegrounds(screen(), row).substr(31), "fffffffff") << "row " << row;
-    EXPECT_EQ(rowBackgrounds(screen(), row).substr(31), row == 4 ? "444444444" : "000000000")
+    EXPECT_EQ(rowForegrounds(screen(), row, 32, 40), "fffffffff") << "row " << row;
+    EXPECT_EQ(rowBackgrounds(screen(), row, 32, 40), row == 4 ? "444444444" : "000000000")
         << "row " << row;
   }
   EXPECT_EQ(rowText(screen(), 25), "Zephyrkin 1.00c                F1 Help  ");
@@ -102,8 +102,8 @@ TEST_F(ProgramTest, AGameFromTheMenuEndsWithItsScoreBesideTheMenu) {
 
   const Screen& shown = backend.presented();
   EXPECT_EQ(rowText(shown, 23, 32, 39), "   0 Pts");
-  EXPECT_EQ(rowForegrounds(shown, 23).substr(31, 8), "ffffffff");
-  EXPECT_EQ(rowBackgrounds(shown, 23).substr(31, 8), "00000000");
+  EXPECT_EQ(rowForegrounds(shown, 23, 32, 39), "ffffffff");
+  EXPECT_EQ(rowBackgrounds(shown, 23, 32, 39), "00000000");
   EXPECT_EQ(rowText(shown, 1, 32, 40), "MAIN MENU");
   EXPECT_EQ(shown.at(32, 4).bg, 4);
   EXPECT_EQ(rowText(shown, 25, 1, 38), "Zephyrkin 1.00c                F1 Help");

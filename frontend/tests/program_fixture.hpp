@@ -85,7 +85,7 @@ class ProgramTest : public ::testing::Test {
   bool fieldEmpty() const {
     for (int row = 1; row <= 24; ++row) {
       if (rowText(screen(), row, 1, 30) != std::string(30, ' ')) return false;
-      if (rowBackgrounds(screen(), row).substr(0, 30) != std::string(30, '1')) return false;
+      if (rowBackgrounds(screen(), row, 1, 30) != std::string(30, '1')) return false;
     }
     return true;
   }

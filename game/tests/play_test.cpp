@@ -47,9 +47,9 @@ TEST_F(PlayTest, TheGameScreenAndTheFirstHeadCellAppearBeforeAnyWait) {
       "COMMANDS:", "=========", "         ", "Cursor:  ", "    moves", "         ",
       "Space:   ", "    Pause", "         ", "         ", "ESC: Quit"};
   for (int row = 1; row <= 11; ++row) EXPECT_EQ(rowText(s, row, 32, 40), legend[row - 1]);
-  EXPECT_EQ(rowForegrounds(s, 1).substr(31), "fffffffff");
+  EXPECT_EQ(rowForegrounds(s, 1, 32, 40), "fffffffff");
   EXPECT_EQ(rowText(s, 25), "Zephyrkin 0.90c                         ");
-  EXPECT_EQ(rowForegrounds(s, 25).substr(0, 38), std::string(38, 'f'));
+  EXPECT_EQ(rowForegrounds(s, 25, 1, 38), std::string(38, 'f'));
   EXPECT_EQ(countGlyphs(s, 2), 1);
   EXPECT_EQ(glyphAt(s, 14, 12), kHorizontal);
   EXPECT_EQ(s.at(14, 12).fg, 14);
@@ -84,11 +84,11 @@ TEST_F(PlayTest, WithWallsOnTheSnakeCrashesAtTheLeftEdge) {
   EXPECT_EQ(backend.elapsed(), frameStart(15) + Ms(115 + 85 + 115));
   const Screen& s = con.screen();
   EXPECT_EQ(rowText(s, 23, 32, 40), "   0 Pts ");
-  EXPECT_EQ(rowForegrounds(s, 23).substr(31, 8), "ffffffff");
-  EXPECT_EQ(rowBackgrounds(s, 23).substr(31, 8), "00000000");
+  EXPECT_EQ(rowForegrounds(s, 23, 32, 39), "ffffffff");
+  EXPECT_EQ(rowBackgrounds(s, 23, 32, 39), "00000000");
   for (int row = 1; row <= 24; ++row) {
     EXPECT_EQ(rowText(s, row, 1, 30), std::string(30, ' ')) << row;
-    EXPECT_EQ(rowBackgrounds(s, row).substr(0, 30), std::string(30, '1')) << row;
+    EXPECT_EQ(rowBackgrounds(s, row, 1, 30), std::string(30, '1')) << row;
   }
   EXPECT_EQ(rowText(s, 1, 32, 40), "         ");
   EXPECT_EQ(rowText(s, 25), std::string(40, ' '));

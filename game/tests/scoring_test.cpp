@@ -33,9 +33,9 @@ TEST_F(ScoringTest, ThePenaltyTakesElevenFoodsWorthOrHalvesTheScore) {
     EXPECT_EQ(g.score, c.after);
     EXPECT_EQ(g.count, 40);
     EXPECT_EQ(rowText(screen(), 23, 32, 39), c.shown);
-    EXPECT_EQ(rowForegrounds(screen(), 23).substr(31, 8), "cccccccc");
+    EXPECT_EQ(rowForegrounds(screen(), 23, 32, 39), "cccccccc");
     EXPECT_EQ(rowText(screen(), 21, 32, 37), "    40");
-    EXPECT_EQ(rowForegrounds(screen(), 21).substr(31, 6), "cccccc");
+    EXPECT_EQ(rowForegrounds(screen(), 21, 32, 37), "cccccc");
   }
 }
 
@@ -49,8 +49,8 @@ TEST_F(ScoringTest, TheCountdownRunsFromBelowTheLimitToZeroThenStartsAgain) {
     char text[8];
     std::snprintf(text, sizeof text, "   %3d", value);
     EXPECT_EQ(rowText(screen(), 21, 32, 37), text);
-    EXPECT_EQ(rowForegrounds(screen(), 21).substr(31, 6), std::string(6, colour));
-    EXPECT_EQ(rowBackgrounds(screen(), 21).substr(31, 6), "000000");
+    EXPECT_EQ(rowForegrounds(screen(), 21, 32, 37), std::string(6, colour));
+    EXPECT_EQ(rowBackgrounds(screen(), 21, 32, 37), "000000");
     EXPECT_EQ(screen().foreground(), 14);
     EXPECT_EQ(screen().background(), 1);
     EXPECT_EQ(screen().cursorRow(), 25);
@@ -69,7 +69,7 @@ TEST_F(ScoringTest, TheCountdownRunsFromBelowTheLimitToZeroThenStartsAgain) {
 
   g.TIMELIMIT();
   expectShown(29, 'f');
-  EXPECT_EQ(rowForegrounds(screen(), 23).substr(31, 8), "cccccccc");
+  EXPECT_EQ(rowForegrounds(screen(), 23, 32, 39), "cccccccc");
 }
 
 TEST_F(ScoringTest, WithoutALimitTheCountdownNeverShows) {
@@ -90,7 +90,7 @@ TEST_F(ScoringTest, EatingScoresGrowsAndPlacesNewFood) {
   EXPECT_EQ(g.score, 10);
   EXPECT_EQ(g.count, 50);
   EXPECT_EQ(rowText(screen(), 23, 32, 39), "  10 Pts");
-  EXPECT_EQ(rowForegrounds(screen(), 23).substr(31, 8), "ffffffff");
+  EXPECT_EQ(rowForegrounds(screen(), 23, 32, 39), "ffffffff");
   EXPECT_FALSE(g.foodx == 10 && g.foody == 10);
   EXPECT_EQ(glyphAt(screen(), g.foodx, g.foody), 2);
   EXPECT_EQ(screen().at(g.foodx, g.foody).bg, 1);
@@ -148,11 +148,11 @@ TEST_P(BonusTest, CountsTheBonusIntoTheScore) {
   std::snprintf(first, sizeof first, "(%3d)", c.bonus);
   const Screen& start = backend.snapshots.front().screen;
   EXPECT_EQ(rowText(start, 22, 32, 36), first);
-  EXPECT_EQ(rowForegrounds(start, 22).substr(31, 5), "eeeee");
+  EXPECT_EQ(rowForegrounds(start, 22, 32, 36), "eeeee");
   char score[16];
   std::snprintf(score, sizeof score, "%4d Pts", c.score);
   EXPECT_EQ(rowText(start, 23, 32, 39), score);
-  EXPECT_EQ(rowForegrounds(start, 23).substr(31, 8), "ffffffff");
+  EXPECT_EQ(rowForegrounds(start, 23, 32, 39), "ffffffff");
 
   const Screen& last = backend.snapshots.back().screen;
   EXPECT_EQ(rowText(last, 22, 32, 36), "(  0)");

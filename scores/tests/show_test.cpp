@@ -65,7 +65,7 @@ TEST_F(ShowTest, TheWholeScreen) {
   for (int r = 1; r <= 25; ++r)
     EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << "row " << r;
   EXPECT_EQ(rowBackgrounds(con.screen(), 9), std::string(30, '1') + std::string(10, '0'));
-  EXPECT_EQ(rowForegrounds(con.screen(), 9).substr(0, 30), std::string(30, 'e'));
+  EXPECT_EQ(rowForegrounds(con.screen(), 9, 1, 30), std::string(30, 'e'));
 }
 
 TEST_F(ShowTest, AKeyClearsTheFieldAndLeavesPanelColours) {
@@ -117,7 +117,7 @@ TEST_F(ShowTest, WithoutATableTheFreshOneIsWrittenAndTheProgramEnds) {
   }
   EXPECT_EQ(readBack(), toBytes(encodeTable(freshTable())));
   EXPECT_EQ(row(1), "Schwerer Ausnahmefehler                 ");
-  EXPECT_EQ(rowForegrounds(con.screen(), 1).substr(0, 23), std::string(23, 'f'));
+  EXPECT_EQ(rowForegrounds(con.screen(), 1, 1, 23), std::string(23, 'f'));
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(rowBackgrounds(con.screen(), r), std::string(40, '1'));
   EXPECT_EQ(backend.queuedKeys(), 0u);
 }
