@@ -153,27 +153,44 @@ TEST_F(ProgramTest, TheCreditsLineOpensTheCredits) {
 }
 
 // A screen takes only the first code of a two-code key; the menu acts on the second.
-TEST_F(ProgramTest, ACursorKeyLeavingAScreenMovesTheMenu) {
-  press(kF1Key + kDownKey);
+struct LeavingKeyCase {
+  const char* what;
+  std::vector<int> keys;
+  MenuView menu;
+  std::string fieldRow8;   // columns 1-30; kBlank: the whole field is empty
+  std::string statusLine;  // columns 1-38 of row 25
+};
+
+const std::string kMenuStatus = "Zephyrkin 1.00c                F1 Help";
+const std::string kHelpStatus = "Help - Press any key to continue...   ";
+
+const LeavingKeyCase kLeavingKeys[] = {
+    {"Down leaving the help", kF1Key + kDownKey, {2, " 10", " no", " on"}, kBlank, kMenuStatus},
+    {"Up leaving the credits",
+     times(5, kDownKey) + kEnterKey + kUpKey,
+     {5, " 10", " no", " on"},
+     kBlank,
+     kMenuStatus},
+    {"F1 leaving the help opens it again",
+     kF1Key + kF1Key,
+     {1, " 10", " no", " on"},
+     "Your objective is to lead the ",
+     kHelpStatus},
+};
+
+class LeavingKeyTest : public ProgramTest, public ::testing::WithParamInterface<LeavingKeyCase> {};
+
+TEST_P(LeavingKeyTest, TheMenuActsOnTheSecondCode) {
+  const LeavingKeyCase& c = GetParam();
+  press(c.keys);
   runUntilIdle();
-  EXPECT_EQ(menu(), (MenuView{2, " 10", " no", " on"}));
-  EXPECT_TRUE(fieldEmpty());
-  EXPECT_EQ(rowText(screen(), 25, 1, 38), "Zephyrkin 1.00c                F1 Help");
+  EXPECT_EQ(menu(), c.menu) << c.what;
+  EXPECT_EQ(fieldEmpty(), c.fieldRow8 == kBlank) << c.what;
+  EXPECT_EQ(rowText(screen(), 8, 1, 30), c.fieldRow8) << c.what;
+  EXPECT_EQ(rowText(screen(), 25, 1, 38), c.statusLine) << c.what;
 }
 
-TEST_F(ProgramTest, ACursorKeyLeavingTheCreditsMovesTheMenu) {
-  press(times(5, kDownKey) + std::vector<int>{kEnter} + kUpKey);
-  runUntilIdle();
-  EXPECT_EQ(menu(), (MenuView{5, " 10", " no", " on"}));
-  EXPECT_TRUE(fieldEmpty());
-}
-
-TEST_F(ProgramTest, F1LeavingTheHelpOpensItAgain) {
-  press(kF1Key + kF1Key);
-  runUntilIdle();
-  EXPECT_EQ(rowText(screen(), 25, 1, 38), "Help - Press any key to continue...   ");
-  EXPECT_EQ(rowText(screen(), 8, 1, 30), "Your objective is to lead the ");
-}
+INSTANTIATE_TEST_SUITE_P(Screens, LeavingKeyTest, ::testing::ValuesIn(kLeavingKeys));
 
 }  // namespace
 }  // namespace zk::testing
