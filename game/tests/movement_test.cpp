@@ -114,33 +114,32 @@ TEST_F(MovementTest, TheHeadEnteringTheCellTheTailLeavesIsDrawn) {
   EXPECT_EQ(glyphAt(screen(), 5, 6), kVertical);
 }
 
-// The body ends at cell 299: the move that fills it drops the growth still pending.
+// The body ends at cell 299: the move that fills it drops the growth still pending,
+// and a full body moves its tail whatever growth is pending. Nothing past the body
+// (the field's size beside it) is touched.
 TEST_F(MovementTest, GrowthStopsWhenTheBodyIsFull) {
-  place(serpentine(298), 'U', 5);
-  const Position tail = g.body[298];
-  mark(tail);
-  g.MOVEDRAW();
-  EXPECT_EQ(g.len, 299);
-  EXPECT_EQ(g.grow, 0);
-  EXPECT_EQ(g.body[299], tail);
-  EXPECT_EQ(glyphAt(screen(), tail.column, tail.row), kHorizontal);
+  const struct {
+    std::int32_t len;
+    std::int32_t grow;
+    bool tailKept;  // by the first move
+  } cases[] = {{298, 5, true}, {299, 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.len << " cells, " << c.grow << " to grow");
+    place(serpentine(c.len), 'U', c.grow);
+    const Position tail = g.body[c.len];
+    mark(tail);
+    g.MOVEDRAW();
+    EXPECT_EQ(g.len, 299);
+    EXPECT_EQ(g.grow, 0);
+    EXPECT_EQ(g.body[299] == tail, c.tailKept);
+    EXPECT_EQ(glyphAt(screen(), tail.column, tail.row), c.tailKept ? kHorizontal : ' ');
 
-  g.MOVEDRAW();
-  EXPECT_EQ(g.len, 299);
-  EXPECT_EQ(glyphAt(screen(), tail.column, tail.row), ' ');
-  EXPECT_EQ(g.maxx, 30);
-  EXPECT_EQ(g.maxy, 24);
-}
-
-TEST_F(MovementTest, AFullBodyWithGrowthPendingMovesItsTail) {
-  place(serpentine(299), 'U', 3);
-  const Position tail = g.body[299];
-  mark(tail);
-  g.MOVEDRAW();
-  EXPECT_EQ(g.len, 299);
-  EXPECT_EQ(g.grow, 0);
-  EXPECT_EQ(glyphAt(screen(), tail.column, tail.row), ' ');
-  EXPECT_EQ(g.maxx, 30);
+    g.MOVEDRAW();
+    EXPECT_EQ(g.len, 299);
+    EXPECT_EQ(glyphAt(screen(), tail.column, tail.row), ' ');
+    EXPECT_EQ(g.maxx, 30);
+    EXPECT_EQ(g.maxy, 24);
+  }
 }
 
 }  // namespace
