@@ -18,54 +18,49 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The piece stands somewhere in the SVG; the whole SVG is shown when it does not.
+::testing::AssertionResult holds(const std::string& svg, const std::string& piece) {
+  if (svg.find(piece) != std::string::npos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no " << piece << " in\n" << svg;
+}
+
 TEST(Svg, BackgroundRunsMergeAlongRowsAndDownColumns) {
   e2e::Emulator screen(10, 3, true);
   screen.feed("\x1b[1;3H\x1b[44m    \x1b[2;3H    \x1b[0m");
   const std::string svg = renderSvg(screen);
   EXPECT_EQ(count(svg, "<rect"), 4) << svg;
-  EXPECT_NE(svg.find(R"(<rect x="0" y="0" width="24" height="48" fill="#000000"/>)"),
-            std::string::npos)
-      << svg;
-  EXPECT_NE(svg.find(R"(<rect x="24" y="0" width="48" height="48" fill="#0000ee"/>)"),
-            std::string::npos)
-      << svg;
-  EXPECT_NE(svg.find(R"(<rect x="72" y="0" width="48" height="48" fill="#000000"/>)"),
-            std::string::npos)
-      << svg;
-  EXPECT_NE(svg.find(R"(<rect x="0" y="48" width="120" height="24" fill="#000000"/>)"),
-            std::string::npos)
-      << svg;
+  for (const char* rect : {
+           R"(<rect x="0" y="0" width="24" height="48" fill="#000000"/>)",
+           R"(<rect x="24" y="0" width="48" height="48" fill="#0000ee"/>)",
+           R"(<rect x="72" y="0" width="48" height="48" fill="#000000"/>)",
+           R"(<rect x="0" y="48" width="120" height="24" fill="#000000"/>)",
+       }) {
+    EXPECT_TRUE(holds(svg, rect));
+  }
 }
 
 TEST(Svg, TextAtEachCellsPositionEscapedAndInItsColours) {
   e2e::Emulator screen(12, 2, true);
   screen.feed("a<b & c>\r\n\x1b[31mR\x1b[0;7mV\x1b[0m");
   const std::string svg = renderSvg(screen);
-  EXPECT_NE(svg.find("<g fill=\"#e5e5e5\">\n"
-                     R"(<text x="0" y="18">a</text>)"
-                     "\n"
-                     R"(<text x="12" y="18">&lt;</text>)"
-                     "\n"
-                     R"(<text x="24" y="18">b</text>)"
-                     "\n"
-                     R"(<text x="48" y="18">&amp;</text>)"
-                     "\n"
-                     R"(<text x="72" y="18">c</text>)"
-                     "\n"
-                     R"(<text x="84" y="18">&gt;</text>)"
-                     "\n</g>"),
-            std::string::npos)
-      << svg;
-  EXPECT_NE(svg.find("<g fill=\"#cd0000\">\n<text x=\"0\" y=\"42\">R</text>\n</g>"),
-            std::string::npos)
-      << svg;
+  EXPECT_TRUE(holds(svg,
+                    "<g fill=\"#e5e5e5\">\n"
+                    R"(<text x="0" y="18">a</text>)"
+                    "\n"
+                    R"(<text x="12" y="18">&lt;</text>)"
+                    "\n"
+                    R"(<text x="24" y="18">b</text>)"
+                    "\n"
+                    R"(<text x="48" y="18">&amp;</text>)"
+                    "\n"
+                    R"(<text x="72" y="18">c</text>)"
+                    "\n"
+                    R"(<text x="84" y="18">&gt;</text>)"
+                    "\n</g>"));
+  EXPECT_TRUE(holds(svg, "<g fill=\"#cd0000\">\n<text x=\"0\" y=\"42\">R</text>\n</g>"));
   // Reverse video: the letter in the background colour on a rectangle of the foreground's.
-  EXPECT_NE(svg.find("<g fill=\"#000000\">\n<text x=\"12\" y=\"42\">V</text>\n</g>"),
-            std::string::npos)
-      << svg;
-  EXPECT_NE(svg.find(R"(<rect x="12" y="24" width="12" height="24" fill="#e5e5e5"/>)"),
-            std::string::npos)
-      << svg;
+  EXPECT_TRUE(holds(svg, "<g fill=\"#000000\">\n<text x=\"12\" y=\"42\">V</text>\n</g>"));
+  EXPECT_TRUE(holds(svg, R"(<rect x="12" y="24" width="12" height="24" fill="#e5e5e5"/>)"));
 }
 
 TEST(Svg, LineGlyphsAreStrokesThatMeetOnCellEdges) {
@@ -75,11 +70,9 @@ TEST(Svg, LineGlyphsAreStrokesThatMeetOnCellEdges) {
   EXPECT_EQ(svg.find("<text"), std::string::npos) << svg;
   // Both strokes of ═ reach x=12 at the heights where ╗'s strokes start, and ╗'s run
   // down to y=24 at the columns where ║'s start.
-  EXPECT_NE(
-      svg.find(R"(<path d="M0 9H12M0 15H12M12 15H15V24M12 9H21V24M15 24V48M21 24V48" fill="none" )"
-               R"(stroke="#ffff00")"),
-      std::string::npos)
-      << svg;
+  EXPECT_TRUE(holds(
+      svg, R"(<path d="M0 9H12M0 15H12M12 15H15V24M12 9H21V24M15 24V48M21 24V48" fill="none" )"
+           R"(stroke="#ffff00")"));
 }
 
 TEST(Svg, ColoursOutsideTheSixteenAreRefused) {
