@@ -89,11 +89,17 @@ TEST(CscanfCursor, OnTheOrdinaryScreenTheEchoAndErasureAreWrittenOut) {
   EXPECT_EQ(rowText(con.screen(), 1, 1, 3), "ac ");
 }
 
-TEST(CscanfCursor, EmptyScriptEndsTheRead) {
+// Neither the last glyph that fits nor a pause in the typing ends a word: with the
+// echo shown and the cursor on, the read waits for Enter, Space or Tab.
+TEST(CscanfCursor, AFullWordStillWaitsForItsEnd) {
   MemoryBackend backend;
-  backend.keys({'a'});
+  backend.keys({'a', 'b', 'c'});
   Console con(backend);
-  EXPECT_THROW(con.cscanf(5), ScriptExhausted);
+  con.textmode(1);
+  EXPECT_THROW(con.cscanf(3), ScriptExhausted);
+  EXPECT_EQ(backend.queuedKeys(), 0u);
+  EXPECT_EQ(rowText(backend.presented(), 1, 1, 4), "abc ");
+  EXPECT_TRUE(backend.cursorVisible());
 }
 
 }  // namespace
