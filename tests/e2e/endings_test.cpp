@@ -81,9 +81,7 @@ TEST_P(Endings, RestoreTheTerminal) {
   ASSERT_TRUE(status.has_value()) << dump();
   EXPECT_EQ(*status, ending.status);
 
-  const auto settings = s.process().settings();
-  ASSERT_TRUE(settings.has_value());
-  EXPECT_EQ(describeSettings(*settings), describeSettings(s.process().initialSettings()));
+  EXPECT_TRUE(settingsAsFound());
   EXPECT_FALSE(s.screen().altScreen());
   EXPECT_TRUE(s.screen().cursorVisible());
   EXPECT_TRUE(s.screen().penIsReset());

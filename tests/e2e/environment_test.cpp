@@ -60,9 +60,7 @@ TEST_F(Environment, UnknownTerminalType) {
   EXPECT_TRUE(oneLine(session_->process().capturedStderr()))
       << session_->process().capturedStderr();
   EXPECT_EQ(session_->bytesReceived(), 0u) << session_->transcript();
-  const auto settings = session_->process().settings();
-  ASSERT_TRUE(settings.has_value());
-  EXPECT_EQ(describeSettings(*settings), describeSettings(session_->process().initialSettings()));
+  EXPECT_TRUE(settingsAsFound());
   EXPECT_TRUE(dirEmpty(dir_));
 }
 

@@ -135,9 +135,7 @@ TEST_F(Window, CtrlZSuspendsWithTheTerminalRestoredAndResumeRepaints) {
   const auto before = console().picture();
   s.send(bytes::kCtrlZ);
   ASSERT_TRUE(s.waitStopped()) << dump();
-  const auto settings = s.process().settings();
-  ASSERT_TRUE(settings.has_value());
-  EXPECT_EQ(describeSettings(*settings), describeSettings(s.process().initialSettings()));
+  EXPECT_TRUE(settingsAsFound());
   EXPECT_FALSE(s.screen().altScreen());
   EXPECT_TRUE(s.screen().cursorVisible());
 
