@@ -19,7 +19,8 @@ class Backend {
   virtual ~Backend() = default;
 
   // Mode 1: the 40x25 area (on a terminal, the alternate screen). Mode 3: the
-  // ordinary 80-column screen, where output is plain text (see plainWrite).
+  // ordinary 80-column screen, where output is plain text (see plainWrite). The
+  // console keeps the mode and calls present and the plain operations only in theirs.
   virtual void setMode(int mode) = 0;
 
   // Mode 1: make the display show the model, sending only what changed.

@@ -62,7 +62,6 @@ class Console {
   [[noreturn]] void exit(int status);
 
   const Screen& screen() const { return screen_; }
-  int mode() const { return mode_; }
 
  private:
   void write(const std::vector<Piece>& pieces, bool standardOutput);
