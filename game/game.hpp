@@ -43,25 +43,29 @@ struct Game {
   std::int8_t wall = 0;   // 1: the edges are deadly; 0: the snake wraps
   Console& con;
 
+  // game_setup.cpp
   void INIT(int speed, int limit, std::int8_t wall);
   void PLACEFOOD();
   void PACE();
+
   std::int32_t GETSCORE() const { return score; }
   bool ISOVER() const { return over != 0; }
   void SETOVER() { over = 1; }
 
+  // movement.cpp
   void MOVEDRAW();
   std::uint8_t TURNGLYPH() const;
   void STEER(std::uint8_t key);
-
-  bool COLLISION();
-
-  void TIMELIMIT();
-  void EATFOOD();
-
   // The cell one step from the head in dir, wrapped across the field's edges;
   // nothing when dir is not one of the four letters.
   std::optional<Position> nextHeadCell() const;
+
+  // collision.cpp
+  bool COLLISION();
+
+  // scoring.cpp
+  void TIMELIMIT();
+  void EATFOOD();
 };
 
 }  // namespace zk
