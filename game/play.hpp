@@ -14,6 +14,7 @@ inline constexpr std::int32_t kNoLimit = 110;
 // Plays one game with the menu's settings and returns its final score.
 int PLAY(Console& con, int speed, int limit, std::int8_t wall);
 
+// The key legend in the panel, drawn when a game starts.
 void COMMANDSPANEL(Console& con);
 
 }  // namespace zk
