@@ -54,6 +54,16 @@ const Ending kEndings[] = {
      ExitStatus::killedBy(SIGTERM), ""},
     {"SighupInTheMenu", false, [](Session& s) { s.signal(SIGHUP); }, ExitStatus::killedBy(SIGHUP),
      ""},
+    // Any other signal that ends a program, the faults among them, which are dealt
+    // with in the handler itself.
+    {"Sigusr1InAGame", true, [](Session& s) { s.signal(SIGUSR1); }, ExitStatus::killedBy(SIGUSR1),
+     ""},
+    {"SigalrmInTheMenu", false, [](Session& s) { s.signal(SIGALRM); },
+     ExitStatus::killedBy(SIGALRM), ""},
+    {"SigsegvInAGame", true, [](Session& s) { s.signal(SIGSEGV); }, ExitStatus::killedBy(SIGSEGV),
+     ""},
+    {"SigabrtInTheMenu", false, [](Session& s) { s.signal(SIGABRT); },
+     ExitStatus::killedBy(SIGABRT), ""},
     {"HighscoreWithoutATable", false,
      [](Session& s) {
        for (int i = 0; i < 4; ++i) {
