@@ -14,7 +14,8 @@ void PlainReplay::cleared(std::uint8_t fg, std::uint8_t bg) {
 }
 
 void PlainReplay::written(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg) {
-  if (runs_.empty() || runs_.back().fg != fg || runs_.back().bg != bg) runs_.push_back({{}, fg, bg});
+  if (runs_.empty() || runs_.back().fg != fg || runs_.back().bg != bg)
+    runs_.push_back({{}, fg, bg});
   runs_.back().text.insert(runs_.back().text.end(), text.begin(), text.end());
 }
 
