@@ -47,8 +47,8 @@ class JobControl : public GameTest {
 
   // Ctrl-Z, then fg once the terminal is the shell's again; true when the screen
   // then shows what `back` asks for.
-  bool suspendAndResume(const std::function<bool()>& back,
-                        const std::function<bool()>& away = [] { return true; }) {
+  bool suspendAndResume(
+      const std::function<bool()>& back, const std::function<bool()>& away = [] { return true; }) {
     Session& s = *session_;
     s.send(bytes::kCtrlZ);
     if (!s.waitStopped()) {
@@ -114,12 +114,14 @@ TEST_F(JobControl, TheImitationPromptIsWrittenAgain) {
   s.send(bytes::kTab);
   ASSERT_TRUE(s.waitFor([&] { return s.screen().rowText(1).starts_with("I:\\>"); })) << dump();
   for (int round = 1; round <= kRounds; ++round) {
-    ASSERT_TRUE(suspendAndResume([&] {
-      return s.screen().rowText(1).starts_with("I:\\>") &&
-             s.screen().text().find("Stopped") == std::string::npos &&
-             s.screen().cursor() == Position{4, 1} && s.screen().cursorVisible();
-    }, [&] { return s.screen().text().find("Stopped") != std::string::npos; })) << "round "
-        << round << "\n"
+    ASSERT_TRUE(suspendAndResume(
+        [&] {
+          return s.screen().rowText(1).starts_with("I:\\>") &&
+                 s.screen().text().find("Stopped") == std::string::npos &&
+                 s.screen().cursor() == Position{4, 1} && s.screen().cursorVisible();
+        },
+        [&] { return s.screen().text().find("Stopped") != std::string::npos; }))
+        << "round " << round << "\n"
         << dump();
   }
   s.send("q");
