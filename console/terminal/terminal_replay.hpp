@@ -19,7 +19,8 @@ class PlainReplay {
   void cleared(std::uint8_t fg, std::uint8_t bg);
   void written(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg);
 
-  // Clears the screen as it was last cleared, then writes all that followed.
+  // Clears the screen as it was last cleared, then writes all that followed; nothing
+  // when it was not cleared since the mode began.
   void replay(PlainOutput& plain) const;
 
  private:
