@@ -1,6 +1,7 @@
 // Key decoding: a byte-at-a-time state machine that finds where an escape sequence
-// ends from its syntax (CSI and SS3 up to their final byte, OSC/DCS/APC/PM/SOS up
-// to their terminator, the X10 mouse report's three bytes), then one table lookup.
+// ends from its syntax (CSI and SS3 up to their final byte, the X10 mouse report's
+// three bytes), then one table lookup. The program never asks the terminal for a
+// report, so ESC with any other byte is Alt with a key, and gives nothing.
 #include "console/key_decoder.hpp"
 
 #include <algorithm>
@@ -74,63 +75,73 @@ int utf8Length(std::uint8_t lead) {
 
 }  // namespace
 
-void KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
-  for (const char c : bytes) step(static_cast<std::uint8_t>(c), now);
+void KeyDecoder::feed(std::string_view bytes, Clock::time_point now, Intake intake) {
+  bounded_ = intake == Intake::Queue;
+  for (const char c : bytes) {
+    lastByte_ = now;
+    step(static_cast<std::uint8_t>(c));
+  }
+  bounded_ = true;
 }
 
 void KeyDecoder::expire(Clock::time_point now) {
   const auto due = deadline();
   if (!due || now < *due) return;
-  if (state_ == State::Esc) codes_.push_back(kEsc);
+  if (state_ == State::Esc) push(kEsc);
   reset();
 }
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
   if (state_ == State::Ground) return std::nullopt;
-  return started_ +
-         (state_ == State::Esc ? Clock::duration(kEscTimeout) : Clock::duration(kSequenceTimeout));
+  return lastByte_ + kEscTimeout;
 }
 
 std::uint8_t KeyDecoder::nextCode() {
-  const std::uint8_t code = codes_.front();
-  codes_.pop_front();
-  return code;
+  const Keystroke key = keys_.front();
+  if (key.extended && !secondDue_) {
+    secondDue_ = true;
+    return kExtended;
+  }
+  keys_.pop_front();
+  secondDue_ = false;
+  return key.code;
 }
 
-void KeyDecoder::step(std::uint8_t byte, Clock::time_point now) {
+void KeyDecoder::discardCodes() { keys_.erase(keys_.begin() + (secondDue_ ? 1 : 0), keys_.end()); }
+
+void KeyDecoder::step(std::uint8_t byte) {
   switch (state_) {
     case State::Ground:
-      return ground(byte, now);
+      return ground(byte);
     case State::Esc:
-      return afterEsc(byte, now);
+      return afterEsc(byte);
     case State::Csi:
     case State::Ss3:
-      return inSequence(byte, now);
-    case State::Text:
-    case State::TextEsc:
-      return inText(byte);
+      return inSequence(byte);
     case State::Mouse:
-      if (--mouseMissing_ == 0) reset();
-      return;
+      return inMouse(byte);
     case State::Utf8:
-      return inUtf8(byte, now);
+      return inUtf8(byte);
   }
 }
 
-void KeyDecoder::ground(std::uint8_t byte, Clock::time_point now) {
-  if (byte == kEscByte) return start(State::Esc, now);
+void KeyDecoder::ground(std::uint8_t byte) {
+  if (byte == kEscByte) {
+    state_ = State::Esc;
+    return;
+  }
   if (byte == 0) return;  // Ctrl-Space
-  if (byte == 127 || byte == 8) return codes_.push_back(kBackspace);
-  if (byte == '\n' || byte == '\r') return codes_.push_back(kEnter);
-  if (byte < 128) return codes_.push_back(byte);
+  if (byte == 127 || byte == 8) return push(kBackspace);
+  if (byte == '\n' || byte == '\r') return push(kEnter);
+  if (byte < 128) return push(byte);
   if (!utf8_) return emitCharacter(byte);
   utf8Missing_ = utf8Length(byte);
   if (utf8Missing_ < 0) return;
   utf8Char_ = byte & (0x3f >> utf8Missing_);
-  start(State::Utf8, now);
+  state_ = State::Utf8;
 }
 
-void KeyDecoder::afterEsc(std::uint8_t byte, Clock::time_point now) {
+void KeyDecoder::afterEsc(std::uint8_t byte) {
   switch (byte) {
     case '[':
       sequence_ = "[";
@@ -140,53 +151,52 @@ void KeyDecoder::afterEsc(std::uint8_t byte, Clock::time_point now) {
       sequence_ = "O";
       state_ = State::Ss3;
       return;
-    case ']':
-    case 'P':
-    case '_':
-    case '^':
-    case 'X':
-      state_ = State::Text;
-      return;
     case kEscByte:  // the first ESC stood alone
-      codes_.push_back(kEsc);
-      return start(State::Esc, now);
+      push(kEsc);
+      return;
     default:  // Alt with a key: not a key of ours
       reset();
   }
 }
 
-void KeyDecoder::inSequence(std::uint8_t byte, Clock::time_point now) {
-  const bool linuxFunctionKey = sequence_ == "[[";
-  if (linuxFunctionKey || isFinal(byte)) {
+void KeyDecoder::inSequence(std::uint8_t byte) {
+  if (sequence_ == "[[") {  // Linux console F1-F5: ESC [ [ letter
+    if (!isFinal(byte)) return breakOff(byte);
     sequence_.push_back(static_cast<char>(byte));
-    if (sequence_ == "[[") return;  // Linux console F1-F5: ESC [ [ letter
+    return finishSequence();
+  }
+  if (isFinal(byte)) {
+    sequence_.push_back(static_cast<char>(byte));
+    if (sequence_ == "[[") return;
     return finishSequence();
   }
   if ((isParameter(byte) || isIntermediate(byte)) && sequence_.size() < kMaxSequence) {
     sequence_.push_back(static_cast<char>(byte));
     return;
   }
-  // A control byte or an overlong run breaks the sequence off; the byte counts anew.
-  reset();
-  step(byte, now);
+  breakOff(byte);
 }
 
-void KeyDecoder::inText(std::uint8_t byte) {
-  if (byte == 0x07) return reset();
-  if (state_ == State::TextEsc && byte == '\\') return reset();
-  state_ = byte == kEscByte ? State::TextEsc : State::Text;
+// A mouse report's bytes are all printable: a control byte (an ESC above all) is a
+// key of its own.
+void KeyDecoder::inMouse(std::uint8_t byte) {
+  if (byte < 0x20) return breakOff(byte);
+  if (--mouseMissing_ == 0) reset();
 }
 
-void KeyDecoder::inUtf8(std::uint8_t byte, Clock::time_point now) {
-  if ((byte & 0xc0) != 0x80) {
-    reset();
-    return step(byte, now);
-  }
+void KeyDecoder::inUtf8(std::uint8_t byte) {
+  if ((byte & 0xc0) != 0x80) return breakOff(byte);
   utf8Char_ = (utf8Char_ << 6) | (byte & 0x3f);
   if (--utf8Missing_ > 0) return;
   const char32_t ch = utf8Char_;
   reset();
   emitCharacter(ch);
+}
+
+// A byte that cannot continue the sequence breaks it off and counts anew.
+void KeyDecoder::breakOff(std::uint8_t byte) {
+  reset();
+  step(byte);
 }
 
 void KeyDecoder::finishSequence() {
@@ -197,20 +207,18 @@ void KeyDecoder::finishSequence() {
   }
   const KnownSequence* known = lookUp(sequence_);
   reset();
-  if (known == nullptr) return;
-  if (known->extended) codes_.push_back(kExtended);
-  codes_.push_back(known->code);
+  if (known != nullptr) push(known->code, known->extended);
 }
 
 void KeyDecoder::emitCharacter(char32_t ch) {
   if (ch < 128) return;
   const std::uint8_t glyph = cp437::fromUnicode(ch);
-  if (glyph != 0) codes_.push_back(glyph);
+  if (glyph != 0) push(glyph);
 }
 
-void KeyDecoder::start(State state, Clock::time_point now) {
-  state_ = state;
-  started_ = now;
+void KeyDecoder::push(std::uint8_t code, bool extended) {
+  if (bounded_ && keys_.size() >= kQueuedKeys) return;
+  keys_.push_back({code, extended});
 }
 
 void KeyDecoder::reset() {

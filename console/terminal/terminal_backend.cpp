@@ -1,6 +1,21 @@
-// The terminal backend: the lifecycle of the terminal (taken over, left for plain
-// output, for the shell on Ctrl-Z, and given back exactly as found on every way
-// out) and the waits, during which signals and a too small window are dealt with.
+// The terminal backend, and the terminal's whole life in this program:
+// - Start: the line settings are kept, the signal handlers installed (a signal
+//   ignored at start stays ignored), curses started, the strings for a rescue
+//   prepared; mode 1, the 40x25 area on the alternate screen.
+// - Modes: mode 3 leaves curses for plain output on the ordinary screen, in the
+//   settings found at the start with only key input changed; mode 1 resumes curses.
+// - Waits: every wait polls the keys and the signal self-pipe, and the signals that
+//   arrived are acted on before and after it, in ordinary code.
+// - Resize (SIGWINCH): the area is placed afresh and repainted from its copy; while
+//   the window is too small time stands still and no key is handed out.
+// - Suspend (SIGTSTP): the terminal is given back as found, with SIGTTOU held (the
+//   shell may have taken it back already), the process stops once, and on SIGCONT
+//   the screen of the mode in force comes back.
+// - Endings: exitProcess, and the backend's destruction when an exception reaches
+//   main, give the terminal back as found. A signal whose default action ends the
+//   process does the same at the next check, then ends it by that signal. A second
+//   such signal, or a fault, gets what async-signal-safe calls can do (the rescue)
+//   and ends the process at once.
 #include "console/terminal/terminal_backend.hpp"
 
 #include <curses.h>
@@ -20,6 +35,8 @@
 #include "console/terminal/terminal_input.hpp"
 #include "console/terminal/terminal_modes.hpp"
 #include "console/terminal/terminal_plain.hpp"
+#include "console/terminal/terminal_replay.hpp"
+#include "console/terminal/terminal_rescue.hpp"
 #include "console/terminal/terminal_signals.hpp"
 #include "console/terminal/terminal_terminfo.hpp"
 
@@ -57,6 +74,7 @@ class TerminalBackend final : public Backend {
   [[noreturn]] void terminate(int signal);
   void leaveForShell();
   void comeBack();
+  term::Shown shown() const { return mode_ == 1 ? term::Shown::Area : term::Shown::Plain; }
   // The window is too small for the area: time stands still, no key is handed out.
   bool standingStill() const { return mode_ == 1 && area_.tooSmall(); }
   void restore();
@@ -65,7 +83,9 @@ class TerminalBackend final : public Backend {
   term::TerminalInput input_;
   term::TerminalArea area_;
   term::PlainOutput plain_;
+  term::PlainReplay replay_;
   int mode_ = 1;
+  bool away_ = false;  // the terminal is the shell's: left for it, not yet come back
   bool restored_ = false;
 };
 
@@ -83,6 +103,8 @@ TerminalBackend::TerminalBackend(bool utf8)
   typeahead(-1);  // keys arriving must not hold back a frame's output
   modes_.enterGameInput();
   def_prog_mode();
+  term::prepareRescue(modes_.original());
+  term::setShown(term::Shown::Area);
   area_.start();
   plain_.setDepth(area_.depth());
 }
@@ -93,10 +115,13 @@ void TerminalBackend::setMode(int mode) {
   mode_ = mode == 3 ? 3 : 1;
   if (mode_ == 3) {
     endwin();
+    term::setShown(shown());
+    replay_.forget();
     modes_.enterPlainInput();
     plain_.showCursor();
   } else {
     plain_.resetAttributes();
+    term::setShown(shown());
     area_.repaint();  // resumes curses: its input mode, the alternate screen
   }
 }
@@ -112,12 +137,16 @@ void TerminalBackend::setCursorVisible(bool visible) {
 
 void TerminalBackend::plainClear(std::uint8_t fg, std::uint8_t bg) {
   serviceSignals();
-  if (mode_ == 3) plain_.clear(fg, bg);
+  if (mode_ != 3) return;
+  replay_.cleared(fg, bg);
+  plain_.clear(fg, bg);
 }
 
 void TerminalBackend::plainWrite(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg) {
   serviceSignals();
-  if (mode_ == 3) plain_.write(text, fg, bg);
+  if (mode_ != 3) return;
+  replay_.written(text, fg, bg);
+  plain_.write(text, fg, bg);
 }
 
 bool TerminalBackend::keyWaiting() {
@@ -127,16 +156,22 @@ bool TerminalBackend::keyWaiting() {
   return !standingStill() && input_.decoder().hasCode();
 }
 
+// What arrives while the reader waits is all its own: a word pasted at a prompt is
+// not cut to the queue's length.
 std::uint8_t TerminalBackend::readKey() {
   for (;;) {
     serviceSignals();
-    if (!standingStill() && input_.decoder().hasCode()) return input_.decoder().nextCode();
-    input_.waitUntil(std::nullopt);
+    if (standingStill()) {
+      input_.waitUntil(std::nullopt);
+      continue;
+    }
+    if (input_.decoder().hasCode()) return input_.decoder().nextCode();
+    input_.waitUntil(std::nullopt, term::TerminalInput::Intake::Reader);
   }
 }
 
 void TerminalBackend::discardKeys() {
-  input_.readPending();
+  input_.drain();
   input_.decoder().discardCodes();
 }
 
@@ -167,7 +202,7 @@ Backend::Clock::duration TerminalBackend::serviceSignals() {
   if (pending.suspend) {
     const auto before = Clock::now();
     leaveForShell();
-    term::stopProcess();
+    term::stopProcess(pending.resumed);
     stopped = Clock::now() - before;
     pending = term::takePendingSignals();
     if (pending.terminate != 0) terminate(pending.terminate);
@@ -187,27 +222,34 @@ void TerminalBackend::terminate(int signal) {
 }
 
 void TerminalBackend::leaveForShell() {
+  const term::SigttouHold hold;
   if (mode_ == 1) {
     endwin();
   } else {
     plain_.resetAttributes();
   }
   modes_.restore();
+  term::setShown(term::Shown::Nothing);
+  away_ = true;
 }
 
 void TerminalBackend::comeBack() {
+  away_ = false;
+  term::setShown(shown());
   if (mode_ == 1) {
     reset_prog_mode();
     area_.repaint();
   } else {
     modes_.enterPlainInput();
     plain_.showCursor();
+    replay_.replay(plain_);
   }
 }
 
 void TerminalBackend::restore() {
-  if (restored_) return;
+  if (restored_ || away_) return;
   restored_ = true;
+  const term::SigttouHold hold;
   if (mode_ == 1) {
     if (!isendwin()) endwin();
   } else {
@@ -215,6 +257,7 @@ void TerminalBackend::restore() {
   }
   modes_.restore();
   modes_.flushInput();
+  term::setShown(term::Shown::Nothing);
 }
 
 }  // namespace

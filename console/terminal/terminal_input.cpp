@@ -4,6 +4,7 @@
 #include "console/terminal/terminal_input.hpp"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,40 +29,56 @@ timespec timeUntil(TerminalInput::Clock::time_point deadline) {
 
 void TerminalInput::readPending() {
   const timespec now{};
-  pollAndRead(&now);
+  pollAndRead(&now, Intake::Queue);
   decoder_.expire(Clock::now());
 }
 
-void TerminalInput::waitUntil(std::optional<Clock::time_point> deadline) {
+void TerminalInput::waitUntil(std::optional<Clock::time_point> deadline, Intake intake) {
   if (const auto escDue = decoder_.deadline()) {
     deadline = deadline ? std::min(*deadline, *escDue) : *escDue;
   }
   if (deadline) {
     const timespec left = timeUntil(*deadline);
-    pollAndRead(&left);
+    pollAndRead(&left, intake);
   } else {
-    pollAndRead(nullptr);
+    pollAndRead(nullptr, intake);
   }
   decoder_.expire(Clock::now());
 }
 
-void TerminalInput::pollAndRead(const timespec* timeout) {
-  if (hungUp_) return;
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
-  const int ready = ppoll(fds, 2, timeout, nullptr);
-  if (ready <= 0) return;  // timeout, or a signal (its byte wakes the next poll)
-  if (fds[0].revents & POLLIN) return readAvailable();
-  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+// As much as was queued when it began, so that a terminal that never stops sending
+// cannot hold it for ever.
+void TerminalInput::drain() {
+  int queued = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &queued) != 0) queued = 0;
+  const timespec now{};
+  for (long taken = 0; taken < queued;) {
+    const long got = pollAndRead(&now, Intake::Queue);
+    if (got == 0) break;
+    taken += got;
+  }
+  decoder_.expire(Clock::now());
 }
 
-void TerminalInput::readAvailable() {
+long TerminalInput::pollAndRead(const timespec* timeout, Intake intake) {
+  if (hungUp_) return 0;
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+  const int ready = ppoll(fds, 2, timeout, nullptr);
+  if (ready <= 0) return 0;  // timeout, or a signal (its byte wakes the next poll)
+  if (fds[0].revents & POLLIN) return readAvailable(intake);
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+  return 0;
+}
+
+long TerminalInput::readAvailable(Intake intake) {
   char buffer[256];
   const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
   if (got > 0) {
-    decoder_.feed({buffer, static_cast<std::size_t>(got)}, Clock::now());
-  } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-    hungUp_ = true;
+    decoder_.feed({buffer, static_cast<std::size_t>(got)}, Clock::now(), intake);
+    return got;
   }
+  if (got == 0 || (errno != EINTR && errno != EAGAIN)) hungUp_ = true;
+  return 0;
 }
 
 }  // namespace zk::term

@@ -20,20 +20,25 @@ class TerminalInput {
 
   KeyDecoder& decoder() { return decoder_; }
 
+  using Intake = KeyDecoder::Intake;
+
   // Takes in what has arrived, without blocking.
   void readPending();
   // Sleeps until a byte or a signal arrives or the deadline passes (no deadline:
   // as long as it takes), then takes in what has arrived. The decoder's own
   // deadline (a lone Esc) also ends the sleep.
-  void waitUntil(std::optional<Clock::time_point> deadline);
+  void waitUntil(std::optional<Clock::time_point> deadline, Intake intake = Intake::Queue);
+  // Takes in everything the terminal has queued, however much, without blocking.
+  void drain();
 
   // The terminal went away: end of input, or a read error.
   bool hungUp() const { return hungUp_; }
 
  private:
-  // Polls for up to the timeout (none: no limit) and reads if there is input.
-  void pollAndRead(const timespec* timeout);
-  void readAvailable();
+  // Polls for up to the timeout (none: no limit) and reads if there is input;
+  // returns how many bytes were read.
+  long pollAndRead(const timespec* timeout, Intake intake);
+  long readAvailable(Intake intake);
 
   KeyDecoder decoder_;
   bool hungUp_ = false;

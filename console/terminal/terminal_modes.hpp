@@ -22,6 +22,9 @@ class TtyModes {
   void restore();
   void flushInput();
 
+  // The settings found at the start; none when they could not be read.
+  const termios* original() const { return captured_ ? &original_ : nullptr; }
+
  private:
   void applyGameInput(termios settings);
 

@@ -1,15 +1,15 @@
-// Signal handlers and the self-pipe. A handler does only async-signal-safe work:
-// it sets a flag and writes one byte to the pipe.
+// Signal handlers and the self-pipe. A handler does only async-signal-safe work.
 #include "console/terminal/terminal_signals.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
+
+#include "console/terminal/terminal_rescue.hpp"
 
 namespace zk::term {
 namespace {
@@ -24,38 +24,81 @@ std::atomic<bool> pipeFilled{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 int wakePipe[2] = {-1, -1};
 
-constexpr std::initializer_list<int> kHandled = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,
-                                                 SIGPIPE, SIGTSTP, SIGCONT, SIGWINCH};
+// Whose default action ends the process, sent by someone else: ended in order.
+// The real-time signals are added at run time.
+constexpr std::initializer_list<int> kEnding = {SIGINT,    SIGQUIT, SIGTERM, SIGHUP,    SIGPIPE,
+                                                SIGUSR1,   SIGUSR2, SIGALRM, SIGPOLL,   SIGPROF,
+                                                SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR};
+// The program's own faults: the process cannot go on, so it ends from the handler.
+constexpr std::initializer_list<int> kFaults = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
+                                                SIGABRT, SIGTRAP, SIGSYS};
 
-void onSignal(int signal) {
-  const int savedErrno = errno;
-  switch (signal) {
-    case SIGTSTP:
-      suspendSeen = true;
-      break;
-    case SIGCONT:
-      resumeSeen = true;
-      break;
-    case SIGWINCH:
-      resizeSeen = true;
-      break;
-    default: {
-      int none = 0;
-      terminateSignal.compare_exchange_strong(none, signal == SIGPIPE ? SIGHUP : signal);
-    }
-  }
+void wake() {
   const char byte = 0;
   [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
   pipeFilled = true;
+}
+
+void setDefaultAndRaise(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+}
+
+void onEnding(int signal) {
+  const int savedErrno = errno;
+  int none = 0;
+  // A terminal that went away shows itself as SIGPIPE; it is ended as a hangup.
+  if (!terminateSignal.compare_exchange_strong(none, signal == SIGPIPE ? SIGHUP : signal)) {
+    rescueTerminal();
+    setDefaultAndRaise(signal);
+  }
+  wake();
   errno = savedErrno;
 }
 
-void setHandler(int signal, void (*handler)(int)) {
+void onJobControl(int signal) {
+  const int savedErrno = errno;
+  if (signal == SIGTSTP) {
+    resumeSeen = false;
+    suspendSeen = true;
+  } else if (signal == SIGCONT) {
+    resumeSeen = true;
+  } else {
+    resizeSeen = true;
+  }
+  wake();
+  errno = savedErrno;
+}
+
+// The handler is reset to the default on entry; the signal raised here arrives once
+// the handler returns (a real fault also recurs), so the process still dumps core.
+void onFault(int signal) {
+  rescueTerminal();
+  raise(signal);
+}
+
+void setHandler(int signal, void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = flags;
   sigaction(signal, &action, nullptr);
+}
+
+bool ignoredAtStart(int signal) {
+  struct sigaction now {};
+  return sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
+void handleUnlessIgnored(int signal, void (*handler)(int), int flags = SA_RESTART) {
+  if (!ignoredAtStart(signal)) setHandler(signal, handler, flags);
 }
 
 bool makeNonBlocking(int fd) {
@@ -69,7 +112,13 @@ bool makeNonBlocking(int fd) {
 bool installSignalHandlers() {
   if (pipe(wakePipe) != 0) return false;
   if (!makeNonBlocking(wakePipe[0]) || !makeNonBlocking(wakePipe[1])) return false;
-  for (const int signal : kHandled) setHandler(signal, onSignal);
+  for (const int signal : kEnding) handleUnlessIgnored(signal, onEnding);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handleUnlessIgnored(signal, onEnding);
+  for (const int signal : kFaults) handleUnlessIgnored(signal, onFault, SA_RESETHAND);
+  handleUnlessIgnored(SIGTSTP, onJobControl);
+  // These end nothing; they only bring the picture back, so they are always taken.
+  setHandler(SIGCONT, onJobControl);
+  setHandler(SIGWINCH, onJobControl);
   return true;
 }
 
@@ -89,20 +138,34 @@ PendingSignals takePendingSignals() {
   return pending;
 }
 
-void stopProcess() {
+// The stop is raised while SIGTSTP is held, so that a SIGCONT arriving at any
+// moment from here on cancels it instead of coming before it.
+void stopProcess(bool resumedAlready) {
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &tstp, &previous);
   setHandler(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
-  setHandler(SIGTSTP, onSignal);
+  if (resumedAlready || resumeSeen) setHandler(SIGTSTP, SIG_IGN);  // drops the pending stop
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  setHandler(SIGTSTP, onJobControl);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void dieBySignal(int signal) {
-  setHandler(signal, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
+  setDefaultAndRaise(signal);
   std::_Exit(128 + signal);  // only if the default action did not end the process
 }
+
+SigttouHold::SigttouHold() {
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous_);
+}
+
+SigttouHold::~SigttouHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace zk::term

@@ -1,14 +1,20 @@
-// The signals the terminal backend acts on. Handlers only record the signal and
-// write a byte to a self-pipe, so a poll() in progress wakes at once; the backend
-// then acts on what was recorded in ordinary code.
+// The signals the terminal backend acts on. The handlers of the signals that end
+// the program or stop it only record the signal and write a byte to a self-pipe, so
+// a poll() in progress wakes at once; the backend then acts on what was recorded in
+// ordinary code. Two cases cannot wait for that: a second ending signal (the first
+// one's ending is stuck, most likely on output the terminal does not take) and a
+// fault; their handlers put the terminal back with async-signal-safe calls and end
+// the process by the signal at once. A signal ignored at start stays ignored.
 #pragma once
+
+#include <signal.h>
 
 namespace zk::term {
 
 struct PendingSignals {
-  int terminate = 0;     // SIGINT, SIGQUIT, SIGTERM or SIGHUP (a SIGPIPE counts as SIGHUP)
+  int terminate = 0;     // the first signal whose default action ends the program
   bool suspend = false;  // SIGTSTP
-  bool resumed = false;  // SIGCONT
+  bool resumed = false;  // SIGCONT (after the last SIGTSTP)
   bool resized = false;  // SIGWINCH
 };
 
@@ -23,10 +29,24 @@ int signalWakeFd();
 PendingSignals takePendingSignals();
 
 // Stops the process as the default action of SIGTSTP would, returning once it has
-// been continued.
-void stopProcess();
+// been continued; at once if it was continued after the SIGTSTP already (its
+// parent may have been stopped and continued before this process got here).
+void stopProcess(bool resumedAlready);
 
 // Ends the process by the signal's default action, so the parent sees that signal.
 [[noreturn]] void dieBySignal(int signal);
+
+// While one lives, SIGTTOU is held back: the terminal can then be set and written
+// from the background, after a shell has already taken it back, as curses does.
+class SigttouHold {
+ public:
+  SigttouHold();
+  ~SigttouHold();
+  SigttouHold(const SigttouHold&) = delete;
+  SigttouHold& operator=(const SigttouHold&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace zk::term

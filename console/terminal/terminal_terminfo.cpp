@@ -13,6 +13,13 @@ namespace {
 
 int toStdout(int ch) { return std::putchar(ch); }
 
+std::string* collected = nullptr;
+
+int collect(int ch) {
+  collected->push_back(static_cast<char>(ch));
+  return ch;
+}
+
 const char* capability(const char* name) {
   const char* value = tigetstr(name);
   return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
@@ -39,6 +46,16 @@ bool putCapability(const char* name, int parameter) {
   if (value == nullptr) return false;
   tputs(tiparm(value, parameter), 1, toStdout);
   return true;
+}
+
+std::string capabilityBytes(const char* name) {
+  std::string bytes;
+  if (const char* value = capability(name)) {
+    collected = &bytes;
+    tputs(value, 1, collect);
+    collected = nullptr;
+  }
+  return bytes;
 }
 
 }  // namespace zk::term

@@ -21,6 +21,7 @@ namespace {
 
 volatile sig_atomic_t gProgram = 0;
 volatile sig_atomic_t gForwardHangup = 1;
+volatile sig_atomic_t gTerminal = -1;
 
 // A shell that loses its terminal hangs up its jobs, waking stopped ones.
 void onHangup(int) {
@@ -30,14 +31,30 @@ void onHangup(int) {
   }
 }
 
+// fg: the job gets the terminal, then every process of it is continued.
+void onForeground(int) {
+  if (gProgram > 0) {
+    tcsetpgrp(gTerminal, gProgram);
+    ::kill(-gProgram, SIGCONT);
+  }
+}
+
 void writeInt(int fd, int value) {
   while (::write(fd, &value, sizeof value) < 0 && errno == EINTR) {
   }
 }
 
-void say(const char* text) {
-  const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+void say(int fd, const char* text) {
+  const ssize_t ignored = ::write(fd, text, std::strlen(text));
   (void)ignored;
+}
+
+void say(const char* text) { say(STDERR_FILENO, text); }
+
+// As a shell does when a job stops: the terminal back in its own hands, and a line.
+void takeTerminalBack(int slave) {
+  tcsetpgrp(slave, getpgrp());
+  say(slave, "\r\n[1]+  Stopped\r\n");
 }
 
 // Another session's terminal inherited here would outlive that session's close.
@@ -104,6 +121,8 @@ ChildPlan::ChildPlan(const LaunchOptions& options, std::string slave, int status
 void runKeeper(const ChildPlan& plan) {
   gForwardHangup = plan.forwardHangup ? 1 : 0;
   ::signal(SIGHUP, onHangup);
+  ::signal(SIGTTOU, SIG_IGN);  // it sets the foreground from the background
+  ::signal(SIGUSR1, onForeground);
   if (setsid() < 0) {
     _exit(120);
   }
@@ -123,6 +142,7 @@ void runKeeper(const ChildPlan& plan) {
   // program is in the foreground before its pid is reported and keys are typed.
   setpgid(program, program);
   tcsetpgrp(slave, program);
+  gTerminal = slave;
   gProgram = program;
   for (int fd : {plan.outWrite, plan.errWrite}) {
     if (fd >= 0) {
@@ -137,6 +157,9 @@ void runKeeper(const ChildPlan& plan) {
         continue;
       }
       _exit(123);
+    }
+    if (WIFSTOPPED(status)) {
+      takeTerminalBack(slave);
     }
     writeInt(plan.statusWrite, status);
     if (WIFEXITED(status) || WIFSIGNALED(status)) {

@@ -32,7 +32,8 @@ struct ChildPlan {
 };
 
 // Never returns: becomes the session leader on the plan's terminal, starts the program
-// and reports its pid, then each wait status, on statusWrite.
+// and reports its pid, then each wait status, on statusWrite. Like a shell, it takes
+// the terminal back when the program stops, and on SIGUSR1 does fg.
 [[noreturn]] void runKeeper(const ChildPlan& plan);
 
 // Never returns: signals back to their defaults, descriptors 0-2 as given and no

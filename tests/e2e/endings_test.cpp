@@ -3,13 +3,18 @@
 // ended by a newline; and the status says how it ended (a signal ends it by that
 // signal). A vanished terminal must end the program rather than leave it spinning.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "game_session.hpp"
 
 namespace zk::e2e {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct Ending {
   const char* name;
@@ -54,6 +59,16 @@ const Ending kEndings[] = {
      ExitStatus::killedBy(SIGTERM), ""},
     {"SighupInTheMenu", false, [](Session& s) { s.signal(SIGHUP); }, ExitStatus::killedBy(SIGHUP),
      ""},
+    // Any other signal that ends a program, the faults among them, which are dealt
+    // with in the handler itself.
+    {"Sigusr1InAGame", true, [](Session& s) { s.signal(SIGUSR1); }, ExitStatus::killedBy(SIGUSR1),
+     ""},
+    {"SigalrmInTheMenu", false, [](Session& s) { s.signal(SIGALRM); },
+     ExitStatus::killedBy(SIGALRM), ""},
+    {"SigsegvInAGame", true, [](Session& s) { s.signal(SIGSEGV); }, ExitStatus::killedBy(SIGSEGV),
+     ""},
+    {"SigabrtInTheMenu", false, [](Session& s) { s.signal(SIGABRT); },
+     ExitStatus::killedBy(SIGABRT), ""},
     {"HighscoreWithoutATable", false,
      [](Session& s) {
        for (int i = 0; i < 4; ++i) {
@@ -148,6 +163,30 @@ TEST_P(VanishedTerminal, EndsTheProgram) {
   const auto status = s.waitExit();
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   EXPECT_EQ(*status, ExitStatus::killedBy(SIGHUP));
+}
+
+// Nothing reads the terminal any more, so the program's output fills it and a write
+// blocks: the first SIGTERM cannot be acted on, the second ends the program at once.
+TEST_F(GameTest, ASecondSignalEndsAProgramStuckOnOutput) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  for (int i = 0; i < 60; ++i) {
+    s.resize(i % 2 == 0 ? 100 : 80, i % 2 == 0 ? 31 : 25);  // each a whole repaint
+    std::this_thread::sleep_for(10ms);
+  }
+  const auto alive = [&] { return ::kill(s.process().pid(), 0) == 0; };
+  s.signal(SIGTERM);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(alive()) << "the output did not fill the terminal";
+  s.signal(SIGTERM);
+  for (int i = 0; i < 100 && alive(); ++i) {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_FALSE(alive());
+  EXPECT_EQ(s.waitExit(), ExitStatus::killedBy(SIGTERM));
+  const auto settings = s.process().settings();
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_EQ(describeSettings(*settings), describeSettings(s.process().initialSettings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Where, VanishedTerminal, ::testing::Bool(),

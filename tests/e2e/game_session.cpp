@@ -164,6 +164,17 @@ bool GameTest::eatFood() {
   return false;
 }
 
+bool GameTest::playToNamePrompt() {
+  turnWallsOff();
+  setSlowestSpeed();
+  playFromMenu();
+  if (!eatFood()) {
+    return false;
+  }
+  session_->press(TermKey::Escape);
+  return session_->waitFor([&] { return consoleText(1, 2, 12) == "Enter Name: "; });
+}
+
 bool GameTest::menuShown() const {
   return consoleText(32, 1, 9) == "MAIN MENU" && consoleText(32, 4, 9) == "Rock&Roll" &&
          consoleText(1, 25, 38) == kMenuStatus;

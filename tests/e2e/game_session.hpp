@@ -44,6 +44,9 @@ class GameTest : public ::testing::Test {
   // In a game with walls off: steers the snake onto the food and waits for the food to
   // be placed anew. False if the snake cannot be followed or never gets there.
   bool eatFood();
+  // From the main menu: a one-point game (walls off, speed 1) given up with Esc,
+  // waiting for the name prompt. The table must have room for one point.
+  bool playToNamePrompt();
 
   bool menuShown() const;
   bool gameShown() const;

@@ -77,7 +77,7 @@ class Session {
   void closeTerminal() { process_.closeTerminal(); }
   std::optional<ExitStatus> waitExit(std::chrono::milliseconds timeout = kTimeout);
   bool waitStopped(std::chrono::milliseconds timeout = kTimeout);
-  void resume() { process_.signal(SIGCONT); }
+  void resume() { process_.resume(); }  // the shell's fg
 
   PtyProcess& process() { return process_; }
   const PtyProcess& process() const { return process_; }

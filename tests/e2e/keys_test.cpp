@@ -1,7 +1,11 @@
 // Keys as a real terminal sends them, decoded into the game's codes: cursor keys in
 // both cursor-key modes, F1, and sequences the game has no use for, which must not
-// leak their bytes (a leaked ESC would end the menu).
+// leak their bytes (a leaked ESC would end the menu) nor hold back the keys after
+// them; a paste at the name prompt gives a name and nothing more.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "game_session.hpp"
 
@@ -77,6 +81,61 @@ TEST_F(Keys, SequencesWithoutAMeaningLeaveNoStrayCodes) {
   EXPECT_EQ(consoleText(38, 5, 3), " 10");
   EXPECT_EQ(consoleText(38, 6, 3), " no");
   EXPECT_EQ(consoleText(38, 7, 3), " on");
+}
+
+// ESC P opens nothing: the arrow right after Alt+Shift+P turns the snake in the next
+// frame or the one after, while the head has moved a cell or two at most.
+TEST_F(Keys, AltShiftPHoldsBackNoArrow) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  turnWallsOff();
+  playFromMenu();
+  const auto headOnRow12 = [&]() -> int {
+    for (int col = 1; col <= 30; ++col) {
+      if (console().glyph(col, 12).text == "═") {
+        return col;
+      }
+    }
+    return 0;
+  };
+  ASSERT_TRUE(s.waitFor([&] { return headOnRow12() > 0; })) << dump();
+  const int head = headOnRow12();
+  s.send("\x1bP");
+  s.send(bytes::kUp);
+  int turnedAt = 0;
+  ASSERT_TRUE(s.waitFor([&] {
+    for (int col = 1; col <= 30 && turnedAt == 0; ++col) {
+      if (console().glyph(col, 11).text == "║") {
+        turnedAt = col;
+      }
+    }
+    return turnedAt > 0;
+  })) << dump();
+  EXPECT_LE(head - turnedAt, 2) << dump();
+}
+
+// The name is the paste's first word cut to 19; the rest of it (P is the second code
+// of Down) is dropped, so the menu comes back as the game left it.
+TEST_F(Keys, APasteAtTheNamePromptGivesItsFirstWordAndNothingMore) {
+  std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes({});
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  ASSERT_TRUE(playToNamePrompt()) << dump();
+  std::string paste = std::string(30, 'Z') + " ";
+  paste += std::string(2000 - paste.size() - 1, 'P') + "\r";
+  s.send(paste);
+  ASSERT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
+  const std::string name(19, 'Z');
+  EXPECT_EQ(consoleText(1, 2, 31), "Enter Name:" + name + " ") << dump();
+  std::ifstream table(dir_ / "high.dat", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(table), {}), tableBytes({{1, name}}));
+  // Keys act in order: once these two have, so has anything left of the paste.
+  s.press(TermKey::Down);
+  s.press(TermKey::Right);
+  EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 2 && consoleText(38, 5, 3) == "  2"; }))
+      << dump();
+  EXPECT_EQ(consoleText(38, 7, 3), "off");
+  EXPECT_FALSE(s.process().exitStatus().has_value());
 }
 
 }  // namespace

@@ -284,6 +284,12 @@ void PtyProcess::signal(int signal) {
   }
 }
 
+void PtyProcess::resume() {
+  if (keeper_ > 0 && !exit_) {
+    ::kill(keeper_, SIGUSR1);
+  }
+}
+
 void PtyProcess::closeTerminal() { closeFd(master_); }
 
 std::optional<termios> PtyProcess::settings() const {

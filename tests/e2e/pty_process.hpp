@@ -1,8 +1,9 @@
 // A program started in a pseudo-terminal of its own, as a job of a small keeper process
 // that stands in for the shell: the keeper leads the terminal's session and the program
 // runs in its own foreground process group, so job control (Ctrl-Z, SIGCONT) and hangups
-// behave as they do under a real shell. The keeper reports every change of the program's
-// state (stopped, continued, ended) through a pipe.
+// behave as they do under a real shell: when the program stops, the keeper takes the
+// terminal back and writes a line, and resume() is the shell's fg. The keeper reports
+// every change of the program's state (stopped, continued, ended) through a pipe.
 #pragma once
 
 #include <sys/types.h>
@@ -71,6 +72,8 @@ class PtyProcess {
   void write(std::string_view bytes);
   void setSize(int cols, int rows);
   void signal(int signal);
+  // As fg: the program's process group gets the terminal back and is continued.
+  void resume();
   void closeTerminal();
 
   pid_t pid() const { return pid_; }
