@@ -103,7 +103,7 @@ void onDisk(const Input& input) {
     out.write(reinterpret_cast<const char*>(input.file.data()),
               static_cast<std::streamsize>(input.file.size()));
   }
-  const zk::RecordOutcome outcome = zk::recordEntry(scratch(), input.entry);
+  const zk::RecordOutcome outcome = zk::recordEntry(scratch(), input.entry, [] { return false; });
   require(outcome.error == 0, "recording into a writable directory succeeds");
   const std::vector<std::uint8_t> after = slurp(table);
   if (outcome.slot < kTableRecords) {
