@@ -193,7 +193,7 @@ const OddCase kCases[] = {
     {"another user's table", true,
      [](const Place& p) {
        p.lay(p.table(), 0666);
-       ASSERT_EQ(lchown(p.table().c_str(), 0, 0), 0);
+       ASSERT_EQ(lchown(p.table().c_str(), 0, p.user.gid), 0);
      },
      kShown, "kept", "high.dat",
      [](const Place& p) {
