@@ -14,7 +14,6 @@ namespace {
 struct HighscoreTest : TableDirTest {
   std::filesystem::path previous;
   void SetUp() override {
-    TableDirTest::SetUp();
     previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
   }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "console/memory_backend.hpp"
 #include "scores/score_table.hpp"
 #include "scores/table_file.hpp"
+#include "scratch_dir.hpp"
 
 namespace zk {
 
@@ -40,19 +40,13 @@ inline Bytes tableWithJunk(const std::vector<int>& scores) {
 }
 
 struct TableDirTest : ::testing::Test {
-  std::filesystem::path dir;
+  ScratchDir scratch{"zk-scores"};
+  const std::filesystem::path& dir = scratch.path();
   MemoryBackend backend;
   Console con{backend};
 
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zk-scores-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(dir);
-  }
+  // Writable again, so that the scratch directory can be removed.
+  void TearDown() override { std::filesystem::permissions(dir, std::filesystem::perms::owner_all); }
 
   std::filesystem::path table() const { return tablePath(dir); }
   void writeTable(const Bytes& bytes) const {
