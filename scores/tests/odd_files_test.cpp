@@ -181,6 +181,12 @@ const OddCase kCases[] = {
     {"read-only table", false, [](const Place& p) { p.lay(p.table(), 0444); }, kShown,
      "Score not kept: no permission", "high.dat",
      [](const Place& p) { EXPECT_EQ(modeOf(p.table()), S_IFREG | 0444); }},
+    {"unreadable table", false, [](const Place& p) { p.lay(p.table(), 0200); },
+     "Table not shown: no permission", "Score not kept: no permission", "high.dat",
+     [](const Place& p) {
+       EXPECT_EQ(modeOf(p.table()), S_IFREG | 0200);
+       chmod(p.table().c_str(), 0600);  // for the test to read it back without root
+     }},
     {"read-only directory", false,
      [](const Place& p) {
        p.lay(p.table(), 0644);
@@ -228,6 +234,7 @@ TEST_F(TableDirTest, OddTablesOnBothPaths) {
       const std::string outcome = asUser(
           user, [&] { return recording ? recordOutcome(place.dir) : showOutcome(place.dir); });
       EXPECT_EQ(outcome, recording ? c.recorded : c.shown);
+      c.stays(place);
       if (*c.data != '\0') {
         const Bytes after = contents(place.dir / c.data);
         if (recording && c.recorded == "kept") {
@@ -237,7 +244,6 @@ TEST_F(TableDirTest, OddTablesOnBothPaths) {
           EXPECT_EQ(after, kBefore);
         }
       }
-      c.stays(place);
       chmod(place.dir.c_str(), 0755);
     }
   }
