@@ -42,8 +42,8 @@ std::string asUser(const User& user, const std::function<std::string()>& body) {
     alarm(10);  // a wait that never ends fails the case instead of hanging the tests
     std::string text;
     try {
-      const bool dropped = geteuid() != 0 || (setgroups(0, nullptr) == 0 &&
-                                               setgid(user.gid) == 0 && setuid(user.uid) == 0);
+      const bool dropped = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 &&
+                                              setuid(user.uid) == 0);
       text = dropped ? body() : "cannot become the user";
     } catch (...) {
       text = "ended by an exception";

@@ -1,7 +1,7 @@
 // Recording a result: ranks and the file afterwards, the name prompt, and the notes
 // left when the table cannot be used.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>

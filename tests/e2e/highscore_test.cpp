@@ -12,9 +12,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <thread>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "game_session.hpp"
