@@ -135,6 +135,8 @@ TEST_F(HighScore, CtrlCWhileTheTableIsLockedEndsTheProgramAtOnce) {
 
   s.send(bytes::kCtrlC);
   EXPECT_EQ(s.waitExit(std::chrono::milliseconds(1000)), ExitStatus::killedBy(SIGINT)) << dump();
+  // Console text in wide cells goes out spaced: the note would read so.
+  EXPECT_EQ(s.transcript().find("b u s y"), std::string::npos) << "the wait ended before Ctrl-C";
   const auto settings = s.process().settings();
   ASSERT_TRUE(settings.has_value());
   EXPECT_EQ(describeSettings(*settings), describeSettings(s.process().initialSettings()));
