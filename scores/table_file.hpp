@@ -36,7 +36,7 @@ using LockWait = std::function<bool()>;
 // whole; where no temporary file can be made beside it, or it belongs to another
 // user, the image is written over the old in place instead.
 struct RecordOutcome {
-  int error = 0;             // why it failed; nothing written then
+  int error = 0;  // why it failed; nothing written then, but for a write in place cut short
   int slot = kTableRecords;  // where the entry went; kTableRecords: outscored meanwhile
 };
 

@@ -100,8 +100,9 @@ TEST_F(RecordTest, WithoutATableNothingIsCreated) {
   EXPECT_TRUE(files().empty());
 }
 
-// Another process holds the lock: the wait goes through the console's clock, and
-// the entry is written once the lock comes free within about two seconds.
+// The lock is held elsewhere (a second open of the file, which conflicts as another
+// process would): the wait goes through the console's clock, and the entry is
+// written once the lock comes free within about two seconds.
 class LockedElsewhere : public MemoryBackend {
  public:
   LockedElsewhere(const std::filesystem::path& table, Ms freedAfter)

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "game_session.hpp"
+#include "terminal_found.hpp"
 
 namespace zk::e2e {
 namespace {
@@ -81,13 +82,7 @@ TEST_P(Endings, RestoreTheTerminal) {
   ASSERT_TRUE(status.has_value()) << dump();
   EXPECT_EQ(*status, ending.status);
 
-  const auto settings = s.process().settings();
-  ASSERT_TRUE(settings.has_value());
-  EXPECT_EQ(describeSettings(*settings), describeSettings(s.process().initialSettings()));
-  EXPECT_FALSE(s.screen().altScreen());
-  EXPECT_TRUE(s.screen().cursorVisible());
-  EXPECT_TRUE(s.screen().penIsReset());
-  EXPECT_EQ(s.screen().cursor().col, 0) << "the last line of output is not ended\n" << dump();
+  expectTerminalAsFound(s);
   const std::string shown = ordinaryScreenText(s.screen());
   EXPECT_NE(shown.find(ending.shown), std::string::npos) << dump();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game_session.hpp"
+#include "terminal_found.hpp"
 
 namespace zk::e2e {
 namespace {
@@ -137,12 +138,7 @@ TEST_F(HighScore, CtrlCWhileTheTableIsLockedEndsTheProgramAtOnce) {
   EXPECT_EQ(s.waitExit(std::chrono::milliseconds(1000)), ExitStatus::killedBy(SIGINT)) << dump();
   // Console text in wide cells goes out spaced: the note would read so.
   EXPECT_EQ(s.transcript().find("b u s y"), std::string::npos) << "the wait ended before Ctrl-C";
-  const auto settings = s.process().settings();
-  ASSERT_TRUE(settings.has_value());
-  EXPECT_EQ(describeSettings(*settings), describeSettings(s.process().initialSettings()));
-  EXPECT_FALSE(s.screen().altScreen());
-  EXPECT_TRUE(s.screen().cursorVisible());
-  EXPECT_TRUE(s.screen().penIsReset());
+  expectTerminalAsFound(s);
   close(lock);
   EXPECT_EQ(fileBytes(dir_ / "high.dat"), tableBytes(kBefore));
   EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
