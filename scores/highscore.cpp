@@ -10,6 +10,7 @@
 #include "scores/highscore.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -94,8 +95,11 @@ std::string reasonOf(int error) {
       return "too many files";
     case ENOMEM:
       return "out of memory";
-    default:
-      return std::strerror(error);
+    default: {
+      std::string words = std::strerror(error);
+      if (!words.empty()) words[0] = static_cast<char>(std::tolower(words[0]));
+      return words;
+    }
   }
 }
 

@@ -2,7 +2,6 @@
 // showing it and recording into it. Each case runs in a child process that, when the
 // tests run as root (as in CI), first becomes an unprivileged user, so the cases that
 // turn on permissions really run.
-#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
