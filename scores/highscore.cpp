@@ -96,8 +96,10 @@ std::string reasonOf(int error) {
     case ENOMEM:
       return "out of memory";
     default: {
+      // The system's description, unless it is only a number ("Unknown error 41").
       std::string words = std::strerror(error);
-      if (!words.empty()) words[0] = static_cast<char>(std::tolower(words[0]));
+      if (words.find_first_of("0123456789") != std::string::npos) return "system error";
+      words[0] = static_cast<char>(std::tolower(words[0]));
       return words;
     }
   }
