@@ -7,8 +7,9 @@
 //
 // Writing in place gives up the replace's crash safety: a crash or a full disk in the
 // middle of the write can leave a mix of old and new records. It is used only where
-// the replace cannot keep the table as it was (no file can be made in its directory,
-// or the new file would belong to the player rather than the table's owner).
+// the replace cannot keep the table as it was: no file with its group and mode can be
+// made in its directory, or the new file would belong to the player rather than to
+// the table's owner.
 #include "scores/table_file.hpp"
 
 #include <fcntl.h>
