@@ -67,7 +67,7 @@ class Runner {
   void end(Probe& probe);
 
   const Plan& plan_;
-  const e2e::ScratchDir dir_{"zk-bench"};
+  const ScratchDir dir_{"zk-bench"};
   long peakKb_ = 0;
 };
 

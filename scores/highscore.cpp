@@ -1,12 +1,19 @@
 // HIGHSCORE, its recording path and the notes a failed table operation leaves on the
 // field. The rank is found in memory and the file is written only once the name is
 // typed, in one replace, so a game that ends at the prompt leaves the table exactly as
-// it was. The table is read again under a lock just before the replace, so two games
-// finishing together both keep their entries. Notes are at most 30 columns, so they
-// never run past the field into the gap or the panel.
+// it was. The table is opened for writing before the name is asked for, so a table the
+// player may not change is refused at once, and read again under a lock just before
+// the replace, so two games finishing together both keep their entries. The lock is
+// waited for through the console's wait, for about two seconds at most, so signals
+// end the program meanwhile. Notes are at most 30 columns, so they never run past the
+// field into the gap or the panel.
 #include "scores/highscore.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 
 #include "console/routines.hpp"
 #include "scores/screens.hpp"
@@ -17,6 +24,19 @@ namespace {
 
 constexpr std::string_view kNoTable = "No high.dat: score not kept";
 constexpr std::string_view kOutscored = "Outscored meanwhile: not kept";
+
+constexpr auto kLockPatience = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(50);
+
+LockWait lockWait(Console& con) {
+  const auto giveUp = con.now() + kLockPatience;
+  return [&con, giveUp] {
+    const auto now = con.now();
+    if (now >= giveUp) return false;
+    con.sleepUntil(std::min(now + kLockRetry, giveUp));
+    return true;
+  };
+}
 
 void noteFailure(Console& con, int error) {
   if (error == ENOENT) {
@@ -56,8 +76,32 @@ std::string reasonOf(int error) {
       return "already exists";
     case ENOENT:
       return "no such file";
-    default:
-      return "error " + std::to_string(error);
+    case kNotAFile:
+    case ENXIO:
+    case ENODEV:
+      return "not a file";
+    case kBrokenLink:
+      return "a broken link";
+    case ELOOP:
+      return "a link loop";
+    case EWOULDBLOCK:
+      return "table busy";
+    case EFBIG:
+      return "file too big";
+    case ENAMETOOLONG:
+      return "name too long";
+    case EMFILE:
+    case ENFILE:
+      return "too many files";
+    case ENOMEM:
+      return "out of memory";
+    default: {
+      // The system's description, unless it is only a number ("Unknown error 41").
+      std::string words = std::strerror(error);
+      if (words.find_first_of("0123456789") != std::string::npos) return "system error";
+      words[0] = static_cast<char>(std::tolower(words[0]));
+      return words;
+    }
   }
 }
 
@@ -66,7 +110,7 @@ void showNote(Console& con, std::string_view text) {
 }
 
 void recordScore(Console& con, const std::filesystem::path& dir, int score) {
-  const TableRead before = readTable(dir);
+  const TableRead before = readTable(dir, TableAccess::Update);
   if (before.error != 0) {
     noteFailure(con, before.error);
     return;
@@ -75,7 +119,7 @@ void recordScore(Console& con, const std::filesystem::path& dir, int score) {
   if (slot >= kTableRecords) return;
 
   const ScoreEntry entry{score, askName(con, slot)};
-  const RecordOutcome outcome = recordEntry(dir, entry);
+  const RecordOutcome outcome = recordEntry(dir, entry, lockWait(con));
   if (outcome.error != 0) {
     noteFailure(con, outcome.error);
   } else if (outcome.slot >= kTableRecords) {

@@ -19,7 +19,8 @@ void recordScore(Console& con, const std::filesystem::path& dir, int score);
 
 inline constexpr std::size_t kNoteColumns = 30;
 
-// A few words on why a file operation failed, for a note.
+// A few words on why a table operation failed (an errno or a code of table_open.hpp),
+// for a note.
 std::string reasonOf(int error);
 // Printed at the cursor in the current colours, cut to the field's width.
 void showNote(Console& con, std::string_view text);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "frontend/tests/program_fixture.hpp"
+#include "scratch_dir.hpp"
 
 namespace zk::testing {
 namespace {
@@ -116,25 +117,14 @@ TEST_F(ProgramTest, AGameFromTheMenuEndsWithItsScoreBesideTheMenu) {
 // The table file lives in the working directory: each test gets an empty one of its own.
 class HighscoreLineTest : public ProgramTest {
  protected:
-  HighscoreLineTest()
-      : home_(std::filesystem::current_path()),
-        dir_(std::filesystem::temp_directory_path() /
-             ("zk-frontend-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  ~HighscoreLineTest() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
-  }
+  HighscoreLineTest() { std::filesystem::current_path(scratch_.path()); }
+  ~HighscoreLineTest() override { std::filesystem::current_path(home_); }
 
   const std::vector<int> kToHighscore = times(4, kDownKey) + kEnterKey;
 
  private:
-  std::filesystem::path home_;
-  std::filesystem::path dir_;
+  std::filesystem::path home_ = std::filesystem::current_path();
+  ScratchDir scratch_{"zk-frontend"};
 };
 
 TEST_F(HighscoreLineTest, ShowsTheTableAndReturnsToTheMenu) {

@@ -4,7 +4,6 @@
 //
 // Input: a little-endian int32 score, one byte giving the name's length (mod 32),
 // the name, and the rest as the contents of high.dat.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +17,7 @@
 
 #include "scores/score_table.hpp"
 #include "scores/table_file.hpp"
+#include "scratch_dir.hpp"
 
 namespace {
 
@@ -43,26 +43,9 @@ void requireValid(const std::vector<std::uint8_t>& image) {
 }
 
 // Made on first use and removed when the run ends.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zk-fuzz-XXXXXX").string();
-    require(mkdtemp(pattern.data()) != nullptr, "a scratch directory");
-    dir_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  const std::filesystem::path& dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
-
 const std::filesystem::path& scratch() {
-  static const Scratch made;
-  return made.dir();
+  static const zk::ScratchDir made("zk-fuzz");
+  return made.path();
 }
 
 std::vector<std::uint8_t> slurp(const std::filesystem::path& path) {
@@ -103,7 +86,7 @@ void onDisk(const Input& input) {
     out.write(reinterpret_cast<const char*>(input.file.data()),
               static_cast<std::streamsize>(input.file.size()));
   }
-  const zk::RecordOutcome outcome = zk::recordEntry(scratch(), input.entry);
+  const zk::RecordOutcome outcome = zk::recordEntry(scratch(), input.entry, [] { return false; });
   require(outcome.error == 0, "recording into a writable directory succeeds");
   const std::vector<std::uint8_t> after = slurp(table);
   if (outcome.slot < kTableRecords) {

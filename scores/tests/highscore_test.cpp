@@ -1,11 +1,13 @@
 // HIGHSCORE itself, in the working directory as the game calls it: the score picks
-// the path, and every path starts in the field colours at the top-left.
+// the path, and every path starts in the field colours at the top-left. And the words
+// a note gives for a failure.
 #include "scores/highscore.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "scores/screens.hpp"
 #include "table_fixture.hpp"
 
 namespace zk {
@@ -14,7 +16,6 @@ namespace {
 struct HighscoreTest : TableDirTest {
   std::filesystem::path previous;
   void SetUp() override {
-    TableDirTest::SetUp();
     previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
   }
@@ -52,6 +53,14 @@ TEST_F(HighscoreTest, ShowingAndRecordingUseHighDatHere) {
   HIGHSCORE(con, -1);
   EXPECT_EQ(decodeTable(readBack())[0], (ScoreEntry{5, "Neo"}));
   EXPECT_EQ(backend.queuedKeys(), 0u);
+}
+
+TEST(NoteReason, IsWordsForEveryErrorNeverANumber) {
+  for (int error : {kNotAFile, kBrokenLink}) EXPECT_FALSE(reasonOf(error).empty());
+  for (int error = 1; error < 134; ++error) {
+    const std::string reason = reasonOf(error);
+    EXPECT_EQ(reason.find_first_of("0123456789"), std::string::npos) << error << ": " << reason;
+  }
 }
 
 }  // namespace

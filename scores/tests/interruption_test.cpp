@@ -1,18 +1,45 @@
-// Real processes: one that dies in the middle of replacing the table, and two games
-// that reach the name prompt together and both keep their entries.
+// Writes stopped or disturbed part way: a process that dies while replacing the
+// table, a write the file size limit cuts short, a directory changed under the write,
+// and two games that reach the name prompt together and both keep their entries.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scores/highscore.hpp"
+#include "scores/screens.hpp"
 #include "scores/table_file.hpp"
+#include "scores/table_steps.hpp"
 #include "table_fixture.hpp"
 
 namespace zk {
+namespace {
+
+std::function<void()> temporaryReady;
+
+// What the test's write does once its temporary file is complete, for one scope.
+class AtTemporaryReady {
+ public:
+  explicit AtTemporaryReady(std::function<void()> act) { temporaryReady = std::move(act); }
+  ~AtTemporaryReady() { temporaryReady = nullptr; }
+  AtTemporaryReady(const AtTemporaryReady&) = delete;
+  AtTemporaryReady& operator=(const AtTemporaryReady&) = delete;
+};
+
+const LockWait kNoWait = [] { return false; };
+
+}  // namespace
+
+void onTemporaryReady() {
+  if (temporaryReady) temporaryReady();
+}
+
 namespace {
 
 // Runs body in a child process and returns its wait status.
@@ -42,7 +69,8 @@ TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
     const Bytes before = tableWithJunk({100, 50, 45, 40, 35, 30, 25, 20, 15, 10});
     writeTable(before);
     const int status = inChild([&] {
-      recordEntry(dir, ScoreEntry{60, "Neo"}, [&] { raise(c.signal); });
+      const AtTemporaryReady dies([&] { raise(c.signal); });
+      recordEntry(dir, ScoreEntry{60, "Neo"}, kNoWait);
     });
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), c.signal);
@@ -61,8 +89,44 @@ TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
   }
 }
 
+TEST_F(TableDirTest, AWriteCutShortLeavesTheOldTableAndNoTemporaryFile) {
+  const Bytes before = tableWithJunk({100, 50, 45, 40, 35, 30, 25, 20, 15, 10});
+  writeTable(before);
+  const int status = inChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{100, 100};
+    setrlimit(RLIMIT_FSIZE, &small);
+    backend.keysAt(MemoryBackend::Ms(1), {'N', 'e', 'o', 13});
+    recordScore(con, dir, 500);
+    _exit(row(3, 1, 28) == "Score not kept: file too big" ? 0 : 4);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(readBack(), before);
+  EXPECT_EQ(files(), std::vector<std::string>{"high.dat"});
+}
+
+TEST_F(TableDirTest, AFailedRenameRemovesOnlyTheTemporaryFile) {
+  const Bytes before = tableWithJunk({100, 50, 45});
+  writeTable(before);
+  const AtTemporaryReady occupy([this] {
+    std::filesystem::rename(table(), dir / "moved");
+    std::filesystem::create_directories(table() / "occupied");
+  });
+  EXPECT_NE(recordEntry(dir, ScoreEntry{60, "Neo"}, kNoWait).error, 0);
+  EXPECT_EQ(files(), (std::vector<std::string>{"high.dat", "moved"}));
+  EXPECT_TRUE(std::filesystem::is_directory(table() / "occupied"));
+}
+
+TEST_F(TableDirTest, TheFreshTableNeverTakesTheNameFromAFileMadeMeanwhile) {
+  const Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+  const AtTemporaryReady race([&] { writeTable(theirs); });
+  EXPECT_EQ(createFreshTable(dir), EEXIST);
+  EXPECT_EQ(readBack(), theirs);
+  EXPECT_EQ(files(), std::vector<std::string>{"high.dat"});
+}
+
 // Stops at the discard before the name prompt until the test lets it go on, then
-// types the name.
+// types the name. Its waits take real time, since the other game is a real process.
 class GatedBackend : public MemoryBackend {
  public:
   GatedBackend(int ready, int go, std::string name)
@@ -75,6 +139,10 @@ class GatedBackend : public MemoryBackend {
     if (write(ready_, &byte, 1) != 1 || read(go_, &byte, 1) != 1) throw std::runtime_error("pipe");
     for (char ch : name_) keys({ch});
     keys({13});
+  }
+  void sleepUntil(Clock::time_point deadline) override {
+    std::this_thread::sleep_for(deadline - now());
+    MemoryBackend::sleepUntil(deadline);
   }
 
  private:

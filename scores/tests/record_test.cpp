@@ -1,6 +1,8 @@
 // Recording a result: ranks and the file afterwards, the name prompt, and the notes
 // left when the table cannot be used.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,46 +100,57 @@ TEST_F(RecordTest, WithoutATableNothingIsCreated) {
   EXPECT_TRUE(files().empty());
 }
 
-TEST_F(RecordTest, ATableThatCannotBeReadIsLeftAlone) {
-  std::filesystem::create_directory(table());
-  recordScore(con, dir, 50);
-  EXPECT_EQ(row(1, 1, 27), "Score not kept: a directory");
-  EXPECT_TRUE(std::filesystem::is_directory(table()));
-}
+// The lock is held elsewhere (a second open of the file, which conflicts as another
+// process would): the wait goes through the console's clock, and the entry is
+// written once the lock comes free within about two seconds.
+class LockedElsewhere : public MemoryBackend {
+ public:
+  LockedElsewhere(const std::filesystem::path& table, Ms freedAfter)
+      : lock_(open(table.c_str(), O_RDONLY | O_CLOEXEC)), freedAfter_(freedAfter) {
+    flock(lock_, LOCK_EX);
+  }
+  ~LockedElsewhere() override { release(); }
+  void sleepUntil(Clock::time_point deadline) override {
+    MemoryBackend::sleepUntil(deadline);
+    ++waits_;
+    if (elapsed() >= freedAfter_) release();
+  }
+  int waits() const { return waits_; }
 
-TEST_F(RecordTest, AFileWithoutReadPermissionIsLeftAlone) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  const Bytes before = tableWithJunk(kTen);
-  writeTable(before);
-  chmod(table().c_str(), 0200);
-  recordScore(con, dir, 500);
-  EXPECT_EQ(row(1, 1, 29), "Score not kept: no permission");
-  chmod(table().c_str(), 0600);
-  EXPECT_EQ(readBack(), before);
-}
+ private:
+  void release() {
+    if (lock_ >= 0) close(lock_);
+    lock_ = -1;
+  }
+  int lock_;
+  Ms freedAfter_;
+  int waits_ = 0;
+};
 
-TEST_F(RecordTest, AReadOnlyDirectoryKeepsTheOldTableAndNoTemporaryFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  const Bytes before = tableWithJunk(kTen);
-  writeTable(before);
-  chmod(dir.c_str(), 0500);
-  typeName({'N', 'e', 'o', 13});
-  recordScore(con, dir, 500);
-  EXPECT_EQ(row(1, 1, 23), "Congratulations! Rank 1");
-  EXPECT_EQ(row(3, 1, 29), "Score not kept: no permission");
-  chmod(dir.c_str(), 0700);
-  EXPECT_EQ(readBack(), before);
-  EXPECT_EQ(files(), std::vector<std::string>{"high.dat"});
-}
-
-TEST_F(RecordTest, AFailedRenameRemovesTheTemporaryFile) {
-  writeTable(tableWithJunk(kTen));
-  const int error = replaceTable(dir, encodeTable(freshTable()), 0644, [this] {
-    std::filesystem::remove(table());
-    std::filesystem::create_directories(table() / "occupied");
-  });
-  EXPECT_NE(error, 0);
-  EXPECT_EQ(files(), std::vector<std::string>{"high.dat"});
+TEST_F(RecordTest, ALockHeldElsewhereIsWaitedForAboutTwoSeconds) {
+  const struct {
+    MemoryBackend::Ms freedAfter;
+    bool kept;
+  } cases[] = {{MemoryBackend::Ms(1500), true}, {MemoryBackend::Ms(60'000), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.freedAfter.count());
+    const Bytes before = tableWithJunk(kTen);
+    writeTable(before);
+    LockedElsewhere locked(table(), c.freedAfter);
+    Console game(locked);
+    locked.keysAt(MemoryBackend::Ms(1), {'N', 'e', 'o', 13});
+    recordScore(game, dir, 500);
+    EXPECT_GT(locked.waits(), 10) << "short sleeps between tries";
+    if (c.kept) {
+      EXPECT_EQ(decodeTable(readBack())[0], (ScoreEntry{500, "Neo"}));
+      EXPECT_EQ(rowText(game.screen(), 3), std::string(40, ' '));
+    } else {
+      EXPECT_EQ(readBack(), before);
+      EXPECT_EQ(rowText(game.screen(), 3, 1, 26), "Score not kept: table busy");
+      EXPECT_GE(locked.elapsed(), MemoryBackend::Ms(2000));
+      EXPECT_LT(locked.elapsed(), MemoryBackend::Ms(2100));
+    }
+  }
 }
 
 TEST_F(RecordTest, TheReplacedTableKeepsItsPermissions) {

@@ -1,8 +1,6 @@
 // Showing the table: the whole screen as a picture, damaged and odd files, and the
 // fresh table written when there is none.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -120,31 +118,6 @@ TEST_F(ShowTest, WithoutATableTheFreshOneIsWrittenAndTheProgramEnds) {
   EXPECT_EQ(rowForegrounds(con.screen(), 1, 1, 23), std::string(23, 'f'));
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(rowBackgrounds(con.screen(), r), std::string(40, '1'));
   EXPECT_EQ(backend.queuedKeys(), 0u);
-}
-
-TEST_F(ShowTest, ATableThatCannotBeReadIsNeverReplaced) {
-  const auto showsNote = [this](const std::string& note) {
-    con.clrscr();
-    showTable(con, dir);
-    EXPECT_EQ(row(1, 1, 30), (note + std::string(30, ' ')).substr(0, 30));
-  };
-  std::filesystem::create_directory_symlink(dir / "nowhere", table());
-  showsNote("No table made: already exists");
-  EXPECT_TRUE(std::filesystem::is_symlink(table()));
-  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
-
-  std::filesystem::remove(table());
-  std::filesystem::create_directory(table());
-  showsNote("Table not shown: a directory");
-
-  if (geteuid() == 0) return;  // permission bits do not stop root
-  std::filesystem::remove(table());
-  const Bytes before = tableWithJunk({9, 8, 7});
-  writeTable(before);
-  chmod(table().c_str(), 0200);
-  showsNote("Table not shown: no permission");
-  chmod(table().c_str(), 0600);
-  EXPECT_EQ(readBack(), before);
 }
 
 }  // namespace

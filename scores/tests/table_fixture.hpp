@@ -3,8 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +16,7 @@
 #include "console/memory_backend.hpp"
 #include "scores/score_table.hpp"
 #include "scores/table_file.hpp"
+#include "scratch_dir.hpp"
 
 namespace zk {
 
@@ -39,19 +40,13 @@ inline Bytes tableWithJunk(const std::vector<int>& scores) {
 }
 
 struct TableDirTest : ::testing::Test {
-  std::filesystem::path dir;
+  ScratchDir scratch{"zk-scores"};
+  const std::filesystem::path& dir = scratch.path();
   MemoryBackend backend;
   Console con{backend};
 
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zk-scores-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(dir);
-  }
+  // Writable again, so that the scratch directory can be removed.
+  void TearDown() override { std::filesystem::permissions(dir, std::filesystem::perms::owner_all); }
 
   std::filesystem::path table() const { return tablePath(dir); }
   void writeTable(const Bytes& bytes) const {
@@ -68,6 +63,7 @@ struct TableDirTest : ::testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       names.push_back(entry.path().filename().string());
     }
+    std::sort(names.begin(), names.end());
     return names;
   }
   std::string row(int r) const { return rowText(con.screen(), r); }

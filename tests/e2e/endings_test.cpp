@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "game_session.hpp"
+#include "terminal_found.hpp"
 
 namespace zk::e2e {
 namespace {
@@ -96,11 +97,7 @@ TEST_P(Endings, RestoreTheTerminal) {
   ASSERT_TRUE(status.has_value()) << dump();
   EXPECT_EQ(*status, ending.status);
 
-  EXPECT_TRUE(settingsAsFound());
-  EXPECT_FALSE(s.screen().altScreen());
-  EXPECT_TRUE(s.screen().cursorVisible());
-  EXPECT_TRUE(s.screen().penIsReset());
-  EXPECT_EQ(s.screen().cursor().col, 0) << "the last line of output is not ended\n" << dump();
+  expectTerminalAsFound(s);
   const std::string shown = ordinaryScreenText(s.screen());
   EXPECT_NE(shown.find(ending.shown), std::string::npos) << dump();
 }

@@ -1,15 +1,24 @@
 // A result entering the high-score table through the real program: a game that eats
 // one food at speed 1 (one point), the name prompt on the field, and high.dat on disk
 // afterwards. Killed at the prompt, the program leaves the table exactly as it was;
-// given a name, it keeps the entry at its rank and "Highscore" shows it.
+// given a name, it keeps the entry at its rank and "Highscore" shows it. A table
+// locked by another process, or something other than a file named high.dat, never
+// holds the program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "game_session.hpp"
+#include "terminal_found.hpp"
 
 namespace zk::e2e {
 namespace {
@@ -113,6 +122,42 @@ TEST_F(HighScore, ATypedNameIsKeptAtItsRankAndShown) {
   }
   s.press(TermKey::Enter);
   EXPECT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
+}
+
+// Ctrl-C while the program waits for the lock another process holds.
+TEST_F(HighScore, CtrlCWhileTheTableIsLockedEndsTheProgramAtOnce) {
+  const int lock = open((dir_ / "high.dat").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  ASSERT_TRUE(reachNamePrompt()) << dump();
+  Session& s = *session_;
+  s.send("Zed\r");
+  ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 2, 14) == "Enter Name:Zed"; })) << dump();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  s.send(bytes::kCtrlC);
+  EXPECT_EQ(s.waitExit(std::chrono::milliseconds(1000)), ExitStatus::killedBy(SIGINT)) << dump();
+  // Console text in wide cells goes out spaced: the note would read so.
+  EXPECT_EQ(s.transcript().find("b u s y"), std::string::npos) << "the wait ended before Ctrl-C";
+  expectTerminalAsFound(s);
+  close(lock);
+  EXPECT_EQ(fileBytes(dir_ / "high.dat"), tableBytes(kBefore));
+  EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
+}
+
+TEST_F(GameTest, AFifoNamedHighDatGivesANoteAndTheMenuBack) {
+  ASSERT_EQ(mkfifo((dir_ / "high.dat").c_str(), 0644), 0);
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  for (int line = 2; line <= 5; ++line) {
+    s.press(TermKey::Down);
+  }
+  s.press(TermKey::Enter);
+  EXPECT_TRUE(s.waitFor(
+      [&] { return consoleText(1, 1, 27) == "Table not shown: not a file" && menuShown(); },
+      std::chrono::milliseconds(3000)))
+      << dump();
+  s.press(TermKey::Escape);
+  EXPECT_EQ(s.waitExit(), ExitStatus::exited(0));
 }
 
 }  // namespace

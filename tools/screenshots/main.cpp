@@ -71,7 +71,7 @@ void write(const fs::path& file, const std::string& svg) {
 }
 
 void shoot(const fs::path& outDir) {
-  const e2e::ScratchDir scratch("zephyrkin-shots");
+  const ScratchDir scratch("zephyrkin-shots");
   e2e::LaunchOptions launch;
   launch.program = ZK_PROGRAM;
   launch.cols = 80;

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-namespace zk::e2e {
+namespace zk {
 
 ScratchDir::ScratchDir(std::string_view prefix) {
   std::string pattern =
@@ -23,4 +23,4 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace zk::e2e
+}  // namespace zk

@@ -1,11 +1,12 @@
-// A fresh directory under the system's temporary directory for one run of the program
-// (so its high.dat never meets another's), removed with everything in it at the end.
+// A fresh directory under the system's temporary directory for one test or one run of
+// the program (so its high.dat never meets another's), removed with everything in it
+// at the end. The one such class of the tests, the benchmark and the tools.
 #pragma once
 
 #include <filesystem>
 #include <string_view>
 
-namespace zk::e2e {
+namespace zk {
 
 class ScratchDir {
  public:
@@ -21,4 +22,4 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-}  // namespace zk::e2e
+}  // namespace zk
