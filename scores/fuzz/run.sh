@@ -7,11 +7,8 @@ build="${1:?usage: run.sh BUILD_DIR [SECONDS]}"
 seconds="${2:-60}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-# libFuzzer's runtime comes with clang only as a recommended package.
-if ! dpkg-query -W -f='${Status}' libclang-rt-dev 2>/dev/null | grep -q "install ok installed"; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libclang-rt-dev
-fi
+# clang, and libFuzzer's runtime, which comes with clang only as a recommended package.
+bash "$here/../../tools/deps.sh" clang
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
