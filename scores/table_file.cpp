@@ -101,7 +101,8 @@ int lockCurrentTable(const std::filesystem::path& path, Descriptor& table) {
     while ((locked = flock(table.get(), LOCK_EX)) != 0 && errno == EINTR) {
     }
     if (locked != 0) return errno;
-    struct stat held, named;
+    struct stat held;
+    struct stat named;
     if (fstat(table.get(), &held) != 0) return errno;
     if (stat(path.c_str(), &named) == 0) {
       if (sameFile(held, named)) return 0;

@@ -15,6 +15,7 @@ int toStdout(int ch) { return std::putchar(ch); }
 
 const char* capability(const char* name) {
   const char* value = tigetstr(name);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's own mark for "not a string"
   return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 

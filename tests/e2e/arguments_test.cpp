@@ -16,9 +16,9 @@ namespace {
 struct ArgumentCase {
   const char* name;
   std::vector<std::string> args;
-  int status;
   std::vector<std::string> outputHas;  // on the terminal, through standard output
-  bool errorLine;                      // one line on standard error naming --help
+  int status;
+  bool errorLine;  // one line on standard error naming --help
 };
 
 std::string withoutCarriageReturns(std::string text) {
@@ -62,13 +62,13 @@ TEST_P(Arguments, AnsweredWithoutTouchingTheTerminal) {
 const ArgumentCase kCases[] = {
     {"Help",
      {"--help"},
-     0,
      {"Usage: zephyrkin [--help | --version]\n", "Keys:", "high.dat", "man 6 zephyrkin"},
+     0,
      false},
-    {"Version", {"--version"}, 0, {std::string("zephyrkin ") + ZK_VERSION + "\n"}, false},
-    {"UnknownOption", {"-h"}, 2, {}, true},
-    {"Word", {"fast"}, 2, {}, true},
-    {"HelpWithMore", {"--help", "--version"}, 2, {}, true},
+    {"Version", {"--version"}, {std::string("zephyrkin ") + ZK_VERSION + "\n"}, 0, false},
+    {"UnknownOption", {"-h"}, {}, 2, true},
+    {"Word", {"fast"}, {}, 2, true},
+    {"HelpWithMore", {"--help", "--version"}, {}, 2, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Arguments, ::testing::ValuesIn(kCases),

@@ -23,7 +23,7 @@ volatile sig_atomic_t gProgram = 0;
 volatile sig_atomic_t gForwardHangup = 1;
 
 // A shell that loses its terminal hangs up its jobs, waking stopped ones.
-void onHangup(int) {
+void onHangup(int /*signal*/) {
   if (gForwardHangup && gProgram > 0) {
     ::kill(gProgram, SIGHUP);
     ::kill(gProgram, SIGCONT);
