@@ -19,7 +19,9 @@ function(zk_gzip source output)
 endfunction()
 zk_gzip("${PROJECT_SOURCE_DIR}/docs/zephyrkin.6" "${zk_doc_build}/zephyrkin.6.gz")
 zk_gzip("${PROJECT_SOURCE_DIR}/CHANGELOG" "${zk_doc_build}/changelog.gz")
-add_custom_target(zephyrkin_docs ALL DEPENDS "${zk_doc_build}/zephyrkin.6.gz" "${zk_doc_build}/changelog.gz")
+add_custom_target(zephyrkin_docs DEPENDS "${zk_doc_build}/zephyrkin.6.gz" "${zk_doc_build}/changelog.gz")
+# Built with the game, so `cmake --install` works after building only the game.
+add_dependencies(zephyrkin zephyrkin_docs)
 
 # Debian's machine-readable copyright format: the licence text after its copyright line,
 # each line indented by one space and an empty line written as " .".
