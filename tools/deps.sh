@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # deps.sh GROUP... (or all): makes sure the Debian packages of the named groups in
-# tools/packages are installed. Missing ones are installed with apt-get when run as root, or through
-# sudo when sudo can ask for a password (or needs none); otherwise the apt-get line to
-# run is printed and the script fails, so the make target that called it stops.
+# tools/packages are installed. Missing ones are installed with apt-get when run as
+# root, or through sudo when sudo can ask for a password (or needs none); otherwise the
+# apt-get line to run is printed and the script fails, so the make target stops.
 set -euo pipefail
 list="$(dirname "$0")/packages"
 
@@ -19,10 +19,14 @@ for group in "$@"; do
   wanted+=("${names[@]}")
 done
 
+command -v dpkg-query >/dev/null || {
+  echo "deps.sh: not a Debian system; the build needs the equivalents of: ${wanted[*]}" >&2
+  exit 1
+}
 missing=()
 for pkg in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
-    missing+=("$pkg")
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$pkg")
 done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
