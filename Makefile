@@ -1,51 +1,70 @@
-# Thin wrapper over the CMake presets; PRESET=ci turns warnings into errors.
+# Thin wrapper over the CMake presets; PRESET=ci turns warnings into errors. Each target
+# first makes sure the Debian packages it needs are installed (tools/deps.sh reads the
+# groups in tools/packages).
 PRESET ?= default
 BUILD_DIR_default := build
 BUILD_DIR_ci := build
 BUILD_DIR_sanitize := build-sanitize
 BUILD_DIR_clang := build-clang
 BUILD_DIR := $(BUILD_DIR_$(PRESET))
+DEPS := bash tools/deps.sh
 
-.PHONY: all build run test configure bench
+.PHONY: all build run test bench deb lint format format-check screenshots
 
 all: build
 
-$(BUILD_DIR)/build.ninja:
-	cmake --preset $(PRESET)
-
-configure: $(BUILD_DIR)/build.ninja
-
-build: configure
+build:
+	@$(DEPS) build
+	@test -f $(BUILD_DIR)/build.ninja || cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET)
 
-run: build
-	./$(BUILD_DIR)/zephyrkin
+# Only the game: the tests take several times as long to build.
+run:
+	@$(DEPS) build
+	@test -f $(BUILD_DIR)/build.ninja || cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) --target zephyrkin
+	$(BUILD_DIR)/zephyrkin
+
+# Configures every time, so a test dependency installed since the last run is found;
+# what is still left out is said last.
+test:
+	@$(DEPS) build test
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET)
+	@status=0; ctest --preset $(PRESET) || status=$$?; \
+	  cat $(BUILD_DIR)/skipped-tests.txt 2>/dev/null; exit $$status
 
 # The benchmark of the real program in a pseudo-terminal (about a minute; needs libvterm).
-bench: build
-	./$(BUILD_DIR)/bench/zephyrkin_bench --json $(BUILD_DIR)/bench.json
+bench:
+	@$(DEPS) build test
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) --target zephyrkin_bench
+	$(BUILD_DIR)/bench/zephyrkin_bench --json $(BUILD_DIR)/bench.json
 
-test: build
-	@pkg-config --exists vterm 2>/dev/null || \
-	  echo "NOTE: libvterm-dev is not installed: the end-to-end terminal tests are skipped."
-	ctest --preset $(PRESET)
+# The Debian package, built in build-deb/ with the flags Debian builds its packages with.
+deb:
+	@$(DEPS) build deb
+	bash tools/build-deb.sh
+
+# clang-tidy over every source the build compiles, tests included; any warning fails.
+lint:
+	@$(DEPS) build test lint
+	cmake --preset $(PRESET)
+	bash tools/lint.sh $(BUILD_DIR)
 
 # clang-format 14 is the version the style is tuned with; CLANG_FORMAT=... picks another.
 CLANG_FORMAT ?= $(shell command -v clang-format-14 || command -v clang-format)
 
-.PHONY: format format-check
-
 format:
-	@test -n "$(CLANG_FORMAT)" || { echo "clang-format not found (Debian: clang-format-14)"; exit 1; }
-	git ls-files -z -- '*.cpp' '*.hpp' | xargs -0 -r $(CLANG_FORMAT) -i
+	@$(DEPS) lint
+	git ls-files -z -- '*.cpp' '*.hpp' | xargs -0 -r $(or $(CLANG_FORMAT),clang-format) -i
 
 format-check:
 	CLANG_FORMAT=$(CLANG_FORMAT) bash tools/check-format.sh
 
 # The README's pictures, taken from the real program in a pseudo-terminal.
-.PHONY: screenshots
-
-screenshots: configure
-	@pkg-config --exists vterm 2>/dev/null || { echo "screenshots need libvterm-dev"; exit 1; }
-	cmake --build $(BUILD_DIR) --target zephyrkin-screenshots
+screenshots:
+	@$(DEPS) build test
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) --target zephyrkin-screenshots
 	$(BUILD_DIR)/tools/screenshots/zephyrkin-screenshots docs/images

@@ -28,6 +28,7 @@ std::vector<double> intervalsMs(const std::vector<Burst>& bursts) {
 
 std::vector<double> sizes(const std::vector<Burst>& bursts) {
   std::vector<double> result;
+  result.reserve(bursts.size());
   for (const Burst& burst : bursts) result.push_back(static_cast<double>(burst.bytes));
   return result;
 }

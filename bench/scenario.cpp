@@ -74,6 +74,7 @@ class Runner {
 Figures Runner::run() {
   Figures figures;
   std::vector<double> menuMs;
+  menuMs.reserve(static_cast<std::size_t>(plan_.starts));
   for (int i = 0; i < plan_.starts; ++i) menuMs.push_back(startOnce());
   figures.start.menuMs = summarise(menuMs);
   figures.idle = idle();

@@ -41,14 +41,14 @@ std::string decimal(long long value, const Specifier& specifier) {
     digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
     magnitude /= 10;
   } while (magnitude != 0);
-  const std::size_t width = static_cast<std::size_t>(specifier.width);
+  const auto width = static_cast<std::size_t>(specifier.width);
   const std::size_t used = digits.size() + (negative ? 1 : 0);
   if (specifier.zero && !specifier.left && used < width) digits.insert(0, width - used, '0');
   return negative ? "-" + digits : digits;
 }
 
 void appendPadded(std::vector<Piece>& out, std::string_view text, const Specifier& specifier) {
-  const std::size_t width = static_cast<std::size_t>(specifier.width);
+  const auto width = static_cast<std::size_t>(specifier.width);
   const std::size_t pad = text.size() < width ? width - text.size() : 0;
   if (!specifier.left) out.insert(out.end(), pad, Piece{' ', false});
   for (char ch : text) out.push_back(Piece{static_cast<std::uint8_t>(ch), false});

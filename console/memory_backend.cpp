@@ -45,9 +45,10 @@ void MemoryBackend::present(const Screen& screen) {
   ++presents_;
 }
 
-void MemoryBackend::plainClear(std::uint8_t, std::uint8_t) { plain_.clear(); }
+void MemoryBackend::plainClear(std::uint8_t /*fg*/, std::uint8_t /*bg*/) { plain_.clear(); }
 
-void MemoryBackend::plainWrite(std::span<const Piece> text, std::uint8_t, std::uint8_t) {
+void MemoryBackend::plainWrite(std::span<const Piece> text, std::uint8_t /*fg*/,
+                               std::uint8_t /*bg*/) {
   for (const Piece& piece : text) plain_.push_back(static_cast<char>(piece.byte));
 }
 

@@ -19,7 +19,7 @@ void Screen::reset(int columns) {
   columns_ = columns >= 80 ? 80 : 40;
   fg_ = 7;
   bg_ = 0;
-  cells_.assign(static_cast<std::size_t>(columns_ * kRows), Cell{});
+  cells_.assign(static_cast<std::size_t>(columns_) * kRows, Cell{});
   cursorColumn_ = 1;
   cursorRow_ = 1;
 }
@@ -27,7 +27,8 @@ void Screen::reset(int columns) {
 const Cell& Screen::at(int column, int row) const {
   const int c = clampTo(column, columns_);
   const int r = clampTo(row, kRows);
-  return cells_[static_cast<std::size_t>((r - 1) * columns_ + (c - 1))];
+  const int index = (r - 1) * columns_ + (c - 1);
+  return cells_[static_cast<std::size_t>(index)];
 }
 
 std::span<const Cell> Screen::row(int row) const {

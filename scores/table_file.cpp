@@ -174,7 +174,8 @@ int lockCurrentTable(const std::filesystem::path& dir, const LockWait& wait, Ope
     table = openTable(dir, TableAccess::Update);
     if (table.error != 0) return table.error;
     if (const int error = lock(table.fd.get(), wait); error != 0) return error;
-    struct stat held, named;
+    struct stat held;
+    struct stat named;
     if (fstat(table.fd.get(), &held) != 0) return errno;
     const TableLocation now = locateTable(dir);
     if (now.error == 0 && stat(now.file.c_str(), &named) == 0 && sameFile(held, named)) return 0;

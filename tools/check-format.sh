@@ -5,14 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tool="${CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format || true)}"
-if [ -z "$tool" ] && [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: clang-format-14"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang-format-14
-  tool=clang-format-14
-fi
-[ -n "$tool" ] || { echo "check-format: clang-format not found (Debian: clang-format-14)" >&2; exit 1; }
+[ -n "${CLANG_FORMAT:-}" ] || bash tools/deps.sh lint
+tool="${CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format)}"
 
 offenders=()
 count=0

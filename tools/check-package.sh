@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds the binary as CI does (cpack strips it), checks the man page and the staged
-# install, makes the .deb, installs it with dpkg, runs the installed binary without a
-# terminal (it must say so in one line and exit 2, touching nothing) and removes the
-# package again. Needs root for dpkg; installs the tools it lacks. The build directory
-# is build-package/ unless ZK_PACKAGE_BUILD_DIR names another.
+# Checks the man page and the plain staged install (bin/), builds the Debian package
+# with `make deb`, fails on any lintian error or warning, installs it with dpkg, runs the
+# installed /usr/games/zephyrkin without a terminal (one line, exit 2, touching nothing)
+# and with --version, finds the man page with man -w, and purges the package again,
+# checking that none of its files is left. Needs root for dpkg. The staged install is
+# built in build-package/ unless ZK_PACKAGE_BUILD_DIR names another directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build="${ZK_PACKAGE_BUILD_DIR:-$root/build-package}"
+binary=/usr/games/zephyrkin
 
 fail() {
   echo "check-package: $*" >&2
@@ -15,22 +17,12 @@ fail() {
 }
 
 [ "$(id -u)" -eq 0 ] || fail "dpkg -i needs root"
-
-needed=(cmake ninja-build g++ libncurses-dev dpkg-dev file groff-base)
-missing=()
-for pkg in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-fi
+bash tools/deps.sh build deb package-check
 
 work=$(mktemp -d)
 installed=no
 cleanup() {
-  if [ "$installed" = yes ]; then dpkg -r zephyrkin >/dev/null || true; fi
+  if [ "$installed" = yes ]; then dpkg --purge zephyrkin >/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,33 +32,33 @@ warnings=$(groff -ww -man -Tutf8 -z docs/zephyrkin.6 2>&1) ||
   fail "groff fails on docs/zephyrkin.6:"$'\n'"$warnings"
 [ -z "$warnings" ] || fail "groff warns about docs/zephyrkin.6:"$'\n'"$warnings"
 
-echo "== build in $build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_TESTS=OFF
+echo "== staged install from $build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_TESTS=OFF >/dev/null
 cmake --build "$build"
+cmake --install "$build" --prefix "$work/stage" >/dev/null
+for file in bin/zephyrkin share/man/man6/zephyrkin.6.gz share/doc/zephyrkin/copyright \
+  share/doc/zephyrkin/changelog.gz; do
+  [ -f "$work/stage/$file" ] || fail "the staged install has no $file"
+done
 
-echo "== staged install"
-cmake --install "$build" --prefix "$work/stage"
-[ -x "$work/stage/bin/zephyrkin" ] || fail "staged install has no bin/zephyrkin"
-[ -f "$work/stage/share/man/man6/zephyrkin.6" ] || fail "staged install has no man page"
-
-echo "== package"
-rm -f "$build"/zephyrkin_*.deb
-(cd "$build" && cpack -G DEB)
-debs=("$build"/zephyrkin_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single zephyrkin .deb"
-deb=${debs[0]}
+echo "== make deb"
+deb=$(make -s --no-print-directory deb | tail -n 1)
+[ -f "$deb" ] || fail "make deb made no package"
 for field in Package Version Section Maintainer Depends Description; do
   printf '%s: %s\n' "$field" "$(dpkg-deb -f "$deb" "$field" | head -1)"
 done
 dpkg-deb -f "$deb" Depends | grep -q 'libncursesw' || fail "the package does not depend on ncurses"
 
+echo "== lintian"
+# lintian warns when run as root; the tags are what counts.
+lintian --info --display-info --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2) ||
+  fail "lintian reports errors or warnings"
+
 echo "== dpkg -i"
 dpkg -i "$deb"
 installed=yes
-# No match must reach the message below, not end the script silently under pipefail.
-binary=$(dpkg -L zephyrkin | grep -E '/(bin|games)/zephyrkin$' | head -1 || true)
-[ -n "$binary" ] && [ -x "$binary" ] || fail "the package installed no zephyrkin binary"
-dpkg -L zephyrkin | grep -q '/share/man/man6/zephyrkin\.6' || fail "the package has no man page"
+[ -x "$binary" ] || fail "the package installed no $binary"
+mapfile -t files < <(dpkg -L zephyrkin)
 
 echo "== run $binary without a terminal"
 mkdir "$work/run"
@@ -78,8 +70,21 @@ cat "$work/stderr"
 [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "expected one line on standard error"
 [ -z "$(ls -A "$work/run")" ] || fail "left files behind: $(ls -A "$work/run")"
 
-echo "== dpkg -r"
-dpkg -r zephyrkin
+version=$("$binary" --version </dev/null) || fail "$binary --version failed"
+[ "$version" = "zephyrkin $(dpkg-deb -f "$deb" Version)" ] || fail "--version says '$version'"
+echo "$version"
+
+echo "== man -w 6 zephyrkin"
+page=$(man -w 6 zephyrkin) || fail "man finds no zephyrkin(6)"
+[ "$page" = /usr/share/man/man6/zephyrkin.6.gz ] || fail "man finds $page"
+echo "$page"
+
+echo "== dpkg --purge"
+dpkg --purge zephyrkin
 installed=no
-[ ! -e "$binary" ] || fail "$binary is still there after dpkg -r"
-echo "check-package: the package builds, installs, runs and removes cleanly"
+dpkg-query -W zephyrkin >/dev/null 2>&1 && fail "dpkg still knows zephyrkin"
+for file in "${files[@]}"; do
+  [ -d "$file" ] || [ ! -e "$file" ] || fail "$file is still there after dpkg --purge"
+done
+[ ! -e /usr/share/doc/zephyrkin ] || fail "/usr/share/doc/zephyrkin is still there"
+echo "check-package: the package builds, is lintian-clean, installs, runs and purges cleanly"

@@ -111,7 +111,7 @@ void TerminalArea::present(const Screen& screen) {
   cursorRow_ = screen.cursorRow();
   if (screen.columns() != columns_) {
     columns_ = screen.columns();
-    cells_.assign(static_cast<std::size_t>(columns_ * kAreaRows), Cell{});
+    cells_.assign(static_cast<std::size_t>(columns_) * kAreaRows, Cell{});
     copy(screen);
     return repaint();
   }

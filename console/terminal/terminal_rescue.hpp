@@ -14,7 +14,7 @@ enum class Shown { Nothing, Area, Plain };
 // Once curses knows the terminal: keeps the settings (none: leaves them alone) and
 // prepares the strings.
 void prepareRescue(const termios* original);
-void setShown(Shown shown);
+void setShown(Shown now);
 
 // Async-signal-safe. Puts the terminal back as found (once; nothing while it is
 // not the program's) and drops the keys still queued.

@@ -22,6 +22,7 @@ int collect(int ch) {
 
 const char* capability(const char* name) {
   const char* value = tigetstr(name);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's own mark for "not a string"
   return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 

@@ -121,6 +121,7 @@ TEST_F(ConsoleTest, GetcheEchoesTheGlyphInBothModes) {
 TEST_F(ConsoleTest, LrandIsNonNegativeAndRepeatsForTheSameSeed) {
   con.srand(1234);
   std::vector<std::int32_t> first;
+  first.reserve(200);
   for (int i = 0; i < 200; ++i) first.push_back(con.lrand());
   con.srand(1234);
   for (std::int32_t value : first) {

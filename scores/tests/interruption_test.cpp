@@ -156,7 +156,8 @@ TEST_F(TableDirTest, TwoGamesRecordingTogetherBothKeepTheirEntries) {
   const ScoreEntry entries[] = {{60, "Ann"}, {70, "Bob"}};
   // A pipe of its own for each player's "ready", so one that dies early gives an
   // end of file instead of a hang; one "go" for both.
-  int ready[2][2], go[2];
+  int ready[2][2];
+  int go[2];
   ASSERT_EQ(pipe(ready[0]) | pipe(ready[1]) | pipe(go), 0);
   std::vector<pid_t> players;
   for (int i = 0; i < 2; ++i) {

@@ -24,7 +24,7 @@ volatile sig_atomic_t gForwardHangup = 1;
 volatile sig_atomic_t gTerminal = -1;
 
 // A shell that loses its terminal hangs up its jobs, waking stopped ones.
-void onHangup(int) {
+void onHangup(int /*signal*/) {
   if (gForwardHangup && gProgram > 0) {
     ::kill(gProgram, SIGHUP);
     ::kill(gProgram, SIGCONT);
@@ -32,7 +32,7 @@ void onHangup(int) {
 }
 
 // fg: the job gets the terminal, then every process of it is continued.
-void onForeground(int) {
+void onForeground(int /*signal*/) {
   if (gProgram > 0) {
     tcsetpgrp(gTerminal, gProgram);
     ::kill(-gProgram, SIGCONT);

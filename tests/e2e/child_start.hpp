@@ -12,8 +12,7 @@
 namespace zk::e2e {
 
 struct ChildPlan {
-  ChildPlan(const LaunchOptions& options, std::string slaveName, int statusWrite, int outWrite,
-            int errWrite);
+  ChildPlan(const LaunchOptions& options, std::string slave, int statusFd, int outFd, int errFd);
   ChildPlan(const ChildPlan&) = delete;
   ChildPlan& operator=(const ChildPlan&) = delete;
 

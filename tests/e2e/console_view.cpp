@@ -44,7 +44,7 @@ std::string ConsoleView::text(int col, int row, int length) const {
 
 std::vector<ConsoleCell> ConsoleView::picture() const {
   std::vector<ConsoleCell> cells;
-  cells.reserve(kConsoleCols * kConsoleRows);
+  cells.reserve(static_cast<std::size_t>(kConsoleCols) * kConsoleRows);
   for (int row = 1; row <= kConsoleRows; ++row) {
     for (int col = 1; col <= kConsoleCols; ++col) {
       cells.push_back(at(col, row));

@@ -143,7 +143,7 @@ Cell Emulator::cell(int col, int row) const {
       utf8::append(result.text, raw.chars[i]);
     }
   }
-  result.width = raw.width;
+  result.width = static_cast<unsigned char>(raw.width);
   result.fg = colourIndex(raw.fg, true);
   result.bg = colourIndex(raw.bg, false);
   result.bold = raw.attrs.bold != 0;

@@ -2,6 +2,7 @@
 // menu and the game screen back.
 #include "game_session.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -11,12 +12,7 @@ namespace {
 
 bool isSnakeGlyph(const std::string& text) {
   static const std::array<std::string, 6> glyphs = {"═", "║", "╔", "╗", "╚", "╝"};
-  for (const auto& g : glyphs) {
-    if (text == g) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::find(glyphs, text) != glyphs.end();
 }
 
 using FieldCell = std::pair<int, int>;

@@ -3,6 +3,7 @@
 // shown in the panel when the menu comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "game_session.hpp"
@@ -59,13 +60,11 @@ TEST_F(Play, GameScreenSnakeFoodAndATurn) {
 
   s.press(TermKey::Up);
   EXPECT_TRUE(s.waitFor([&] {
-    for (auto [col, row] : snakeCells()) {
-      if (row < 12 && console().glyph(col, row).text == "║" &&
-          console().glyph(col, 12).text == "╚") {
-        return true;
-      }
-    }
-    return false;
+    return std::ranges::any_of(snakeCells(), [&](const auto& cell) {
+      const auto [col, row] = cell;
+      return row < 12 && console().glyph(col, row).text == "║" &&
+             console().glyph(col, 12).text == "╚";
+    });
   })) << dump();
 
   s.press(TermKey::Escape);

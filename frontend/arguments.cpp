@@ -1,0 +1,38 @@
+#include "frontend/arguments.hpp"
+
+#include <cstdio>
+#include <string_view>
+
+namespace zk {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: zephyrkin [--help | --version]\n"
+    "Snake on a 40-column colour text console, in a terminal of at least 40x24.\n"
+    "Keys: arrows steer and choose, Enter picks, Space pauses, Esc leaves, F1 help\n"
+    "High scores: high.dat in the directory the game is started from.\n"
+    "Manual: man 6 zephyrkin\n";
+
+constexpr std::string_view kVersion = "zephyrkin " ZK_VERSION "\n";
+
+int print(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  std::fputs("zephyrkin: cannot write to standard output\n", stderr);
+  return 1;
+}
+
+}  // namespace
+
+std::optional<int> handleArguments(int argc, const char* const* argv) {
+  if (argc < 2) return std::nullopt;
+  const std::string_view first = argv[1];
+  if (argc == 2 && first == "--help") return print(kUsage);
+  if (argc == 2 && first == "--version") return print(kVersion);
+  const bool known = first == "--help" || first == "--version";
+  std::fprintf(stderr, "zephyrkin: unexpected argument '%s' (zephyrkin --help shows the usage)\n",
+               known ? argv[2] : argv[1]);
+  return 2;
+}
+
+}  // namespace zk

@@ -1,0 +1,13 @@
+// The command line: --help and --version answer on standard output without touching
+// the terminal; any other argument is refused in one line on standard error.
+#pragma once
+
+#include <optional>
+
+namespace zk {
+
+// The exit status when the command line ends the program before the game starts;
+// nothing when it has no arguments and the game should start.
+std::optional<int> handleArguments(int argc, const char* const* argv);
+
+}  // namespace zk

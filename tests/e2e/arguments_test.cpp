@@ -1,0 +1,78 @@
+// The command line is answered before the terminal is touched: --help and --version on
+// standard output with status 0, anything else one line on standard error naming
+// --help and status 2. The terminal's settings stay as they were and no file appears.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_session.hpp"
+
+namespace zk::e2e {
+namespace {
+
+struct ArgumentCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> outputHas;  // on the terminal, through standard output
+  int status;
+  bool errorLine;  // one line on standard error naming --help
+};
+
+std::string withoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+class Arguments : public GameTest, public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(Arguments, AnsweredWithoutTouchingTheTerminal) {
+  const ArgumentCase& c = GetParam();
+  LaunchOptions launch = options();
+  launch.args = c.args;
+  launch.captureStderr = true;
+  session_ = std::make_unique<Session>(launch);
+  EXPECT_EQ(session_->waitExit(), ExitStatus::exited(c.status));
+
+  const std::string out = withoutCarriageReturns(session_->transcript());
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  for (const std::string& text : c.outputHas) {
+    EXPECT_NE(out.find(text), std::string::npos) << out;
+  }
+  if (c.outputHas.empty()) {
+    EXPECT_EQ(out, "");
+  }
+
+  const std::string& err = session_->process().capturedStderr();
+  if (c.errorLine) {
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("--help"), std::string::npos) << err;
+  } else {
+    EXPECT_EQ(err, "");
+  }
+
+  const auto settings = session_->process().settings();
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_EQ(describeSettings(*settings), describeSettings(session_->process().initialSettings()));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+const ArgumentCase kCases[] = {
+    {"Help",
+     {"--help"},
+     {"Usage: zephyrkin [--help | --version]\n", "Keys:", "high.dat", "man 6 zephyrkin"},
+     0,
+     false},
+    {"Version", {"--version"}, {std::string("zephyrkin ") + ZK_VERSION + "\n"}, 0, false},
+    {"UnknownOption", {"-h"}, {}, 2, true},
+    {"Word", {"fast"}, {}, 2, true},
+    {"HelpWithMore", {"--help", "--version"}, {}, 2, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, Arguments, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zk::e2e
