@@ -3,7 +3,6 @@
 // out) and the waits, during which signals and a too small window are dealt with.
 #include "console/terminal/terminal_backend.hpp"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -75,14 +74,8 @@ TerminalBackend::TerminalBackend(bool utf8)
   // The kernel may end a sleep up to the timer slack late (50 us by default), half a
   // percent of a frame at speed 15.
   prctl(PR_SET_TIMERSLACK, 1UL);
-  // Before curses starts, so that it leaves these signals to us.
   if (!term::installSignalHandlers()) refuse("cannot set up signal handling");
-  if (newterm(nullptr, stdout, stdin) == nullptr) refuse("cannot start the terminal");
-  noecho();
-  nonl();
-  typeahead(-1);  // keys arriving must not hold back a frame's output
   modes_.enterGameInput();
-  def_prog_mode();
   area_.start();
   plain_.setDepth(area_.depth());
 }
@@ -92,12 +85,13 @@ void TerminalBackend::setMode(int mode) {
   if (mode == mode_) return;
   mode_ = mode == 3 ? 3 : 1;
   if (mode_ == 3) {
-    endwin();
+    area_.leave();
     modes_.enterPlainInput();
     plain_.showCursor();
   } else {
     plain_.resetAttributes();
-    area_.repaint();  // resumes curses: its input mode, the alternate screen
+    modes_.enterGameInput();
+    area_.resume();
   }
 }
 
@@ -161,7 +155,8 @@ void TerminalBackend::exitProcess(int status) {
 
 Backend::Clock::duration TerminalBackend::serviceSignals() {
   term::PendingSignals pending = term::takePendingSignals();
-  if (pending.terminate == 0 && (input_.hungUp() || plain_.failed())) pending.terminate = SIGHUP;
+  if (pending.terminate == 0 && (input_.hungUp() || plain_.failed() || area_.failed()))
+    pending.terminate = SIGHUP;
   if (pending.terminate != 0) terminate(pending.terminate);
   Clock::duration stopped{};
   if (pending.suspend) {
@@ -176,7 +171,7 @@ Backend::Clock::duration TerminalBackend::serviceSignals() {
   if (pending.resumed) {
     comeBack();
   } else if (pending.resized && mode_ == 1) {
-    area_.repaint();
+    area_.resized();
   }
   return stopped;
 }
@@ -188,7 +183,7 @@ void TerminalBackend::terminate(int signal) {
 
 void TerminalBackend::leaveForShell() {
   if (mode_ == 1) {
-    endwin();
+    area_.leave();
   } else {
     plain_.resetAttributes();
   }
@@ -197,8 +192,8 @@ void TerminalBackend::leaveForShell() {
 
 void TerminalBackend::comeBack() {
   if (mode_ == 1) {
-    reset_prog_mode();
-    area_.repaint();
+    modes_.enterGameInput();
+    area_.resume();
   } else {
     modes_.enterPlainInput();
     plain_.showCursor();
@@ -209,7 +204,7 @@ void TerminalBackend::restore() {
   if (restored_) return;
   restored_ = true;
   if (mode_ == 1) {
-    if (!isendwin()) endwin();
+    area_.leave();
   } else {
     plain_.finish();
   }
@@ -225,8 +220,13 @@ std::unique_ptr<Backend> openTerminal() {
   std::setlocale(LC_ALL, "");
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') refuse("TERM is not set");
-  if (!term::terminalTypeKnown()) {
-    refuse(std::string("the terminal type '") + type + "' is not known to terminfo");
+  switch (term::loadTerminalType()) {
+    case term::TerminalType::Unknown:
+      refuse(std::string("the terminal type '") + type + "' is not known to terminfo");
+    case term::TerminalType::CannotPlaceCursor:
+      refuse(std::string("the terminal type '") + type + "' cannot place the cursor");
+    case term::TerminalType::Usable:
+      break;
   }
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   return std::make_unique<TerminalBackend>(utf8);

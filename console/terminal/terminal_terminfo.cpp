@@ -6,39 +6,102 @@
 #include <term.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 namespace zk::term {
 namespace {
 
-int toStdout(int ch) { return std::putchar(ch); }
+Capabilities loaded;
 
-const char* capability(const char* name) {
-  const char* value = tigetstr(name);
-  return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+const char* string(const char* name) {
+  char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+bool flag(const char* name) { return tigetflag(name) > 0; }
+
+int number(const char* name) { return std::max(tigetnum(name), 0); }
+
+// acsc lists pairs: a line-drawing character, then what the terminal shows it for.
+void readLineDrawing(Capabilities& caps) {
+  const char* pairs = string("acsc");
+  if (pairs == nullptr) return;
+  for (const char* p = pairs; p[0] != '\0' && p[1] != '\0'; p += 2) {
+    const auto from = static_cast<unsigned char>(p[0]);
+    if (from < caps.lineDrawing.size()) caps.lineDrawing[from] = p[1];
+  }
+}
+
+void readColours(Capabilities& caps) {
+  caps.colours = number("colors");
+  caps.foreground = string("setaf");
+  caps.background = string("setab");
+  if (caps.foreground == nullptr || caps.background == nullptr) {
+    caps.foreground = string("setf");
+    caps.background = string("setb");
+    caps.ansiColours = false;
+  }
+  if (caps.foreground == nullptr || caps.background == nullptr) caps.colours = 0;
+}
+
+void read(Capabilities& caps) {
+  caps.cursorAddress = string("cup");
+  caps.cursorRight = string("cuf");
+  caps.cursorDown = string("cud");
+  caps.enterAltScreen = string("smcup");
+  caps.exitAltScreen = string("rmcup");
+  caps.hideCursor = string("civis");
+  caps.showCursor = string("cnorm");
+  caps.resetAttributes = string("sgr0");
+  caps.bold = string("bold");
+  caps.reverse = string("rev");
+  readColours(caps);
+  caps.enableLineDrawing = string("enacs");
+  caps.enterLineDrawing = string("smacs");
+  caps.exitLineDrawing = string("rmacs");
+  if (caps.enterLineDrawing != nullptr && caps.exitLineDrawing != nullptr) readLineDrawing(caps);
+  caps.clearScreen = string("clear");
+  caps.clearToLineEnd = string("el");
+  caps.erasesInColour = flag("bce");
+  caps.autoMargin = flag("am");
+  caps.wrapDeferred = flag("xenl");
+  caps.defaultRows = number("lines");
+  caps.defaultColumns = number("cols");
 }
 
 }  // namespace
 
-bool terminalTypeKnown() {
+TerminalType loadTerminalType() {
   int status = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
-  del_curterm(cur_term);
-  return true;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return TerminalType::Unknown;
+  read(loaded);
+  if (loaded.cursorAddress == nullptr) return TerminalType::CannotPlaceCursor;
+  return TerminalType::Usable;
 }
 
-bool putCapability(const char* name) {
-  const char* value = capability(name);
-  if (value == nullptr) return false;
-  tputs(value, 1, toStdout);
-  return true;
+const Capabilities& capabilities() { return loaded; }
+
+// A delay is written $<5>, $<5*> or $<5/>.
+void appendCapability(std::string& out, const char* capability) {
+  if (capability == nullptr) return;
+  for (const char* p = capability; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      if (const char* end = std::strchr(p, '>')) {
+        p = end;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
 }
 
-bool putCapability(const char* name, int parameter) {
-  const char* value = capability(name);
-  if (value == nullptr) return false;
-  tputs(tiparm(value, parameter), 1, toStdout);
-  return true;
+void appendCapability(std::string& out, const char* capability, int parameter) {
+  if (capability != nullptr) appendCapability(out, tiparm(capability, parameter));
+}
+
+void appendCapability(std::string& out, const char* capability, int first, int second) {
+  if (capability != nullptr) appendCapability(out, tiparm(capability, first, second));
 }
 
 }  // namespace zk::term
