@@ -52,8 +52,10 @@ std::vector<std::string> tooSmallNotice(int needColumns, int needRows, int colum
       break;
     }
   }
-  if (lines.empty()) lines = wrap({"Needs " + need + ",", "now " + now + ".", "Ctrl-C quits."}, width);
-  if (static_cast<int>(lines.size()) > rows) lines.resize(static_cast<std::size_t>(rows > 0 ? rows : 0));
+  if (lines.empty())
+    lines = wrap({"Needs " + need + ",", "now " + now + ".", "Ctrl-C quits."}, width);
+  if (static_cast<int>(lines.size()) > rows)
+    lines.resize(static_cast<std::size_t>(rows > 0 ? rows : 0));
   return lines;
 }
 

@@ -25,13 +25,12 @@ TEST_P(SizeNotice, FitsTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Widths, SizeNotice,
-    ::testing::Values(
-        Case{39, 25, {"Needs 40x24, now 39x25. Ctrl-C quits."}},
-        Case{79, 23, {"Zephyrkin needs 40x24; this window is 79x23. Ctrl-C quits."}},
-        Case{21, 10, {"Needs 40x24, now", "21x10. Ctrl-C quits."}},
-        Case{6, 10, {"Needs", "40x24,", "now", "6x10.", "Ctrl-C", "quits."}},
-        Case{5, 10, {"Needs", "40x24", "now", "5x10."}},
-        Case{21, 1, {"Needs 40x24, now"}}),
+    ::testing::Values(Case{39, 25, {"Needs 40x24, now 39x25. Ctrl-C quits."}},
+                      Case{79, 23, {"Zephyrkin needs 40x24; this window is 79x23. Ctrl-C quits."}},
+                      Case{21, 10, {"Needs 40x24, now", "21x10. Ctrl-C quits."}},
+                      Case{6, 10, {"Needs", "40x24,", "now", "6x10.", "Ctrl-C", "quits."}},
+                      Case{5, 10, {"Needs", "40x24", "now", "5x10."}},
+                      Case{21, 1, {"Needs 40x24, now"}}),
     [](const auto& info) {
       return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
     });
