@@ -15,10 +15,10 @@ struct Ratio {
 };
 
 struct Comparisons {
-  Ratio frameCpu;         // speed 15 at 80x25, against the frame floor
-  Ratio sizeCpu;          // speed 15 at 200x60, against 80x25
-  Ratio start;            // start to the complete menu, against the ncursesw floor
-  Ratio memoryAboveKb;    // peak resident memory above the idle floor
+  Ratio frameCpu;              // speed 15 at 80x25, against the frame floor
+  Ratio sizeCpu;               // speed 15 at 200x60, against 80x25
+  Ratio start;                 // start to the complete menu, against the ncursesw floor
+  Ratio memoryAboveKb;         // peak resident memory above the idle floor
   std::size_t menuBytes = 0;   // sent up to the complete menu
   std::size_t winchBytes = 0;  // sent for SIGWINCHs that left the size as it was
 };
@@ -28,8 +28,8 @@ struct Floors {
   std::string frame;
   std::string menu;
   std::string idle;
-  int rounds = 5;
-  double roundSeconds = 2;
+  int rounds = 7;
+  double roundSeconds = 3;
   int starts = 7;
 };
 

@@ -2,7 +2,7 @@
 // short one, else the short one's words wrapped onto rows.
 #include "console/size_notice.hpp"
 
-#include <sstream>
+#include <algorithm>
 
 namespace zk {
 namespace {
@@ -22,10 +22,10 @@ std::string fitted(std::string word, std::size_t width) {
 std::vector<std::string> wrap(const std::vector<std::string>& sentences, std::size_t width) {
   std::vector<std::string> lines;
   for (const std::string& sentence : sentences) {
-    std::istringstream words(sentence);
-    std::string word;
-    while (words >> word) {
-      word = fitted(word, width);
+    for (std::size_t start = 0; start < sentence.size();) {
+      const std::size_t end = std::min(sentence.find(' ', start), sentence.size());
+      const std::string word = fitted(sentence.substr(start, end - start), width);
+      start = end + 1;
       if (word.empty()) break;
       if (!lines.empty() && lines.back().size() + 1 + word.size() <= width) {
         lines.back() += " " + word;

@@ -3,20 +3,18 @@
 // out) and the waits, during which signals and a too small window are dealt with.
 #include "console/terminal/terminal_backend.hpp"
 
-#include <langinfo.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "console/terminal/terminal_area.hpp"
 #include "console/terminal/terminal_input.hpp"
+#include "console/terminal/terminal_locale.hpp"
 #include "console/terminal/terminal_modes.hpp"
 #include "console/terminal/terminal_plain.hpp"
 #include "console/terminal/terminal_signals.hpp"
@@ -217,7 +215,6 @@ void TerminalBackend::restore() {
 std::unique_ptr<Backend> openTerminal() {
   if (isatty(STDIN_FILENO) == 0) refuse("standard input is not a terminal");
   if (isatty(STDOUT_FILENO) == 0) refuse("standard output is not a terminal");
-  std::setlocale(LC_ALL, "");
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') refuse("TERM is not set");
   switch (term::loadTerminalType()) {
@@ -228,8 +225,7 @@ std::unique_ptr<Backend> openTerminal() {
     case term::TerminalType::Usable:
       break;
   }
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  return std::make_unique<TerminalBackend>(utf8);
+  return std::make_unique<TerminalBackend>(term::localeIsUtf8());
 }
 
 }  // namespace zk

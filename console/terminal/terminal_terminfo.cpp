@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zk::term {
 namespace {
@@ -96,12 +97,39 @@ void appendCapability(std::string& out, const char* capability) {
   }
 }
 
+namespace {
+
+// Cursor moves recur (a snake passes the same cells again and again), and working a
+// string out with its parameters costs more than the rest of a frame: the results are
+// kept, each in a slot chosen by its parameters.
+template <class... Parameters>
+void appendWorkedOut(std::string& out, const char* capability, int first, int second,
+                     Parameters... parameters) {
+  if (capability == nullptr) return;
+  struct Kept {
+    const char* capability = nullptr;
+    int first = 0;
+    int second = 0;
+    std::string text;
+  };
+  static std::array<Kept, 64> kept;
+  Kept& slot = kept[static_cast<unsigned>(first * 97 + second) % kept.size()];
+  if (slot.capability != capability || slot.first != first || slot.second != second) {
+    slot.text.clear();
+    appendCapability(slot.text, tiparm(capability, parameters...));
+    slot = {capability, first, second, std::move(slot.text)};
+  }
+  out += slot.text;
+}
+
+}  // namespace
+
 void appendCapability(std::string& out, const char* capability, int parameter) {
-  if (capability != nullptr) appendCapability(out, tiparm(capability, parameter));
+  appendWorkedOut(out, capability, parameter, -1, parameter);
 }
 
 void appendCapability(std::string& out, const char* capability, int first, int second) {
-  if (capability != nullptr) appendCapability(out, tiparm(capability, first, second));
+  appendWorkedOut(out, capability, first, second, first, second);
 }
 
 }  // namespace zk::term
