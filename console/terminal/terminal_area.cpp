@@ -111,7 +111,7 @@ void TerminalArea::leave() {
   appendCapability(out, caps.resetAttributes);
   if (caps.exitAltScreen != nullptr) {
     appendCapability(out, caps.exitAltScreen);
-  } else {
+  } else if (canvas_.rows() > 0) {
     // The picture stays: the shell goes on from the bottom row, cleared for it.
     appendCapability(out, caps.cursorAddress, canvas_.rows() - 1, 0);
     appendCapability(out, caps.clearToLineEnd);

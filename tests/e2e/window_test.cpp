@@ -99,9 +99,9 @@ TEST_F(Window, TooSmallNamesTheSizesAndTheMenuComesBackAsItWas) {
   ASSERT_TRUE(s.waitFor([&] { return selectedLine() == 2; })) << dump();
   const auto before = console().picture();
   // Too narrow, too low, both; and narrow enough that the notice takes two rows.
-  for (const auto& [cols, rows] : {std::pair{39, 25}, {40, 23}, {30, 12}, {21, 10}}) {
-    s.resize(cols, rows);
-    EXPECT_TRUE(s.waitFor([&] { return noticeShown(cols, rows); })) << dump();
+  for (const auto& size : {std::pair{39, 25}, {40, 23}, {30, 12}, {21, 10}}) {
+    s.resize(size.first, size.second);
+    EXPECT_TRUE(s.waitFor([&] { return noticeShown(size.first, size.second); })) << dump();
   }
   s.resize(80, 25);
   EXPECT_TRUE(s.waitFor([&] { return console().picture() == before; })) << dump();
