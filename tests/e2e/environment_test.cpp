@@ -133,6 +133,24 @@ TEST_F(Environment, EightColoursShowBrightAsBold) {
   EXPECT_TRUE(console().glyph(14, 12).bold);
 }
 
+// A terminal that erases to its default colours rather than the colour set (screen,
+// tmux): every blank is written, the black around the area included.
+TEST_F(Environment, WithoutColourEraseEveryBlankIsWritten) {
+  LaunchOptions launch = options(100, 31);
+  launch.env["TERM"] = "screen-256color";
+  Session& s = start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  for (auto [col, row] : {std::pair{1, 1}, {30, 24}, {15, 12}}) {
+    EXPECT_EQ(console().glyph(col, row).bg, kBlue) << col << "," << row;
+  }
+  for (auto [col, row] : {std::pair{31, 1}, {36, 20}, {40, 25}}) {
+    EXPECT_EQ(console().glyph(col, row).bg, kBlack) << col << "," << row;
+  }
+  EXPECT_EQ(s.screen().cell(0, 0).bg, kBlack);
+  EXPECT_EQ(s.screen().cell(99, 30).bg, kBlack);
+  EXPECT_EQ(s.screen().cell(5, 15).bg, kBlack);
+}
+
 // Without colour every cell on a background that is not black is in reverse video:
 // the field shows its edges and the selected line stands out.
 class Monochrome : public GameTest, public ::testing::WithParamInterface<const char*> {};
@@ -154,6 +172,13 @@ TEST_P(Monochrome, ShowsTheFieldAndTheSelectionInReverse) {
   EXPECT_TRUE(s.waitFor([&] {
     return console().glyph(32, 5).reverse && !console().glyph(32, 4).reverse;
   })) << dump();
+  // vt100 has no alternate screen: the farewell follows on the screen as it is.
+  s.send(bytes::kEsc);
+  EXPECT_EQ(s.waitExit(), ExitStatus::exited(0));
+  EXPECT_TRUE(s.screen().penIsReset());
+  EXPECT_EQ(s.screen().cursor().col, 0) << dump();
+  EXPECT_NE(ordinaryScreenText(s.screen()).find("Last Score:   0 Pts."), std::string::npos)
+      << dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, Monochrome, ::testing::Values("vt100", "xterm-mono"),
