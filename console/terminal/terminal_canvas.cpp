@@ -169,10 +169,22 @@ void TerminalCanvas::setPen(const Pen& pen) {
   bool reset = !penKnown_;
   if (reset) appendCapability(out_, capabilities().resetAttributes);
   reset = appendPenChange(out_, reset ? Pen{} : pen_, pen) || reset;
-  // Resetting the attributes may leave the line-drawing set too.
-  if (reset && !utf8_) lineDrawing_ = LineDrawing::Unknown;
+  if (reset && !utf8_)
+    lineDrawing_ = resetLeavesLineDrawing() ? LineDrawing::Off : LineDrawing::Unknown;
   pen_ = pen;
   penKnown_ = true;
+}
+
+// Resetting the attributes may or may not leave the line-drawing set; it does where
+// the reset string holds the string that leaves it (as on vt100 and xterm).
+bool TerminalCanvas::resetLeavesLineDrawing() {
+  const Capabilities& caps = capabilities();
+  if (caps.resetAttributes == nullptr || caps.exitLineDrawing == nullptr) return false;
+  std::string reset;
+  std::string exit;
+  appendCapability(reset, caps.resetAttributes);
+  appendCapability(exit, caps.exitLineDrawing);
+  return reset.find(exit) != std::string::npos;
 }
 
 void TerminalCanvas::appendGlyph(std::uint8_t glyph) {

@@ -58,6 +58,7 @@ class TerminalCanvas {
   void put(int column, int row, const Shown& cell);
   bool rewriteTo(int column, int row);
   void setPen(const Pen& pen);
+  static bool resetLeavesLineDrawing();
   void appendGlyph(std::uint8_t glyph);
   void setLineDrawing(bool on);
 
