@@ -43,7 +43,11 @@ bool blankGlyph(std::uint8_t glyph) { return glyph == ' ' || glyph == 0; }
 
 }  // namespace
 
-TerminalArea::TerminalArea(bool utf8) : utf8_(utf8), canvas_(utf8, out_.bytes()) {}
+TerminalArea::TerminalArea(bool utf8) : utf8_(utf8), canvas_(utf8, out_.bytes()) {
+  for (std::size_t glyph = 0; glyph < continuation_.size(); ++glyph) {
+    continuation_[glyph] = cp437::continuation(static_cast<std::uint8_t>(glyph));
+  }
+}
 
 void TerminalArea::start() {
   const Capabilities& caps = capabilities();
@@ -184,7 +188,7 @@ void TerminalArea::wantedRow(int row, std::vector<Shown>& cells) const {
 }
 
 Shown TerminalArea::wanted(const Cell& cell, bool continuation) const {
-  const std::uint8_t glyph = continuation ? cp437::continuation(cell.glyph) : cell.glyph;
+  const std::uint8_t glyph = continuation ? continuation_[cell.glyph] : cell.glyph;
   return Shown{glyph, penFor(depth_, cell.fg, cell.bg, blankGlyph(glyph))};
 }
 

@@ -3,6 +3,8 @@
 // a return from the shell repaints it all at once.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "console/screen.hpp"
@@ -55,6 +57,7 @@ class TerminalArea {
   std::size_t index(int column, int row) const;
 
   bool utf8_;
+  std::array<std::uint8_t, 256> continuation_{};  // of every glyph, worked out once
   ColourDepth depth_ = ColourDepth::None;
   TerminalOutput out_;
   TerminalCanvas canvas_;

@@ -32,10 +32,9 @@ timespec timeUntil(TerminalInput::Clock::time_point deadline) {
 void TerminalInput::readPending() {
   constexpr auto kFresh = std::chrono::microseconds(100);
   const auto now = Clock::now();
-  if (now - foundNothingAt_ > kFresh) {
-    const timespec none{};
-    pollAndRead(&none);
-  }
+  if (now - foundNothingAt_ <= kFresh) return decoder_.expire(now);
+  const timespec none{};
+  pollAndRead(&none);
   decoder_.expire(Clock::now());
 }
 
