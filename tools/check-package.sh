@@ -58,7 +58,7 @@ deb=${debs[0]}
 for field in Package Version Section Maintainer Depends Description; do
   printf '%s: %s\n' "$field" "$(dpkg-deb -f "$deb" "$field" | head -1)"
 done
-dpkg-deb -f "$deb" Depends | grep -q 'libncursesw' || fail "the package does not depend on ncurses"
+dpkg-deb -f "$deb" Depends | grep -q 'libtinfo' || fail "the package does not depend on the terminfo library"
 
 echo "== dpkg -i"
 dpkg -i "$deb"
