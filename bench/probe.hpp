@@ -1,4 +1,4 @@
-// The program under measurement: started in an 80x25 pseudo-terminal, its output read
+// A program under measurement: started in a pseudo-terminal (80x25 unless told), its output read
 // as soon as it arrives and stamped with the steady clock on arrival, and fed to a
 // terminal emulator so that the benchmark can tell what the screen shows.
 #pragma once
