@@ -1,5 +1,6 @@
 // zephyrkin_bench: runs the real program in a pseudo-terminal and prints how fast,
-// how cheaply and how evenly it runs. Options: --json FILE, --program PATH.
+// how cheaply and how evenly it runs, alone and beside the floors it is held to.
+// Options: --json FILE, --program PATH.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -31,7 +32,13 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    const zk::bench::Figures figures = zk::bench::measure(plan);
+    zk::bench::Figures figures = zk::bench::measure(plan);
+    zk::bench::Floors floors;
+    floors.program = plan.program;
+    floors.frame = ZK_FRAME_FLOOR;
+    floors.menu = ZK_MENU_FLOOR;
+    floors.idle = ZK_IDLE_FLOOR;
+    figures.comparisons = zk::bench::compare(floors);
     zk::bench::printTable(stdout, figures);
     if (!json.empty() && !zk::bench::writeJson(json, figures)) {
       std::fprintf(stderr, "zephyrkin_bench: cannot write %s\n", json.c_str());

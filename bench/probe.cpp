@@ -4,17 +4,20 @@
 
 #include <algorithm>
 #include <csignal>
+#include <utility>
 
 #include "console_view.hpp"
 
 namespace zk::bench {
 namespace {
 
-e2e::LaunchOptions launchOptions(const std::string& program, const std::string& cwd) {
+e2e::LaunchOptions launchOptions(const std::string& program, const std::string& cwd,
+                                 WindowSize size, std::vector<std::string> args) {
   e2e::LaunchOptions options;
   options.program = program;
-  options.cols = 80;
-  options.rows = 25;
+  options.args = std::move(args);
+  options.cols = size.cols;
+  options.rows = size.rows;
   options.cwd = cwd;
   return options;
 }
@@ -33,8 +36,11 @@ std::chrono::milliseconds roundedUp(Clock::duration span) {
 
 }  // namespace
 
-Probe::Probe(const std::string& program, const std::string& cwd)
-    : started_(Clock::now()), emulator_(80, 25, true), process_(launchOptions(program, cwd)) {}
+Probe::Probe(const std::string& program, const std::string& cwd, WindowSize size,
+             std::vector<std::string> args)
+    : started_(Clock::now()),
+      emulator_(size.cols, size.rows, true),
+      process_(launchOptions(program, cwd, size, std::move(args))) {}
 
 bool Probe::take(Clock::duration wait) {
   const std::string output = process_.poll(roundedUp(wait));
@@ -67,6 +73,25 @@ void Probe::press(e2e::TermKey key, Clock::duration quiet) {
   take(std::chrono::seconds(1));
   while (take(quiet)) {
   }
+}
+
+void Probe::send(e2e::TermKey key) { process_.write(emulator_.keyBytes(key)); }
+
+void Probe::signal(int signal) { process_.signal(signal); }
+
+void Probe::listenAll(const std::vector<Probe*>& probes, Clock::duration span) {
+  const auto end = Clock::now() + span;
+  do {
+    for (Probe* probe : probes) {
+      if (!probe->process_.quiet()) probe->take(std::chrono::milliseconds(1));
+    }
+  } while (Clock::now() < end);
+}
+
+std::size_t Probe::bytesSoFar() const {
+  std::size_t bytes = 0;
+  for (const Arrival& arrival : arrivals_) bytes += arrival.bytes;
+  return bytes;
 }
 
 void Probe::terminate() {

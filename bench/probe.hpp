@@ -1,4 +1,4 @@
-// The program under measurement: started in an 80x25 pseudo-terminal, its output read
+// A program under measurement: started in a pseudo-terminal (80x25 unless told), its output read
 // as soon as it arrives and stamped with the steady clock on arrival, and fed to a
 // terminal emulator so that the benchmark can tell what the screen shows.
 #pragma once
@@ -25,9 +25,15 @@ struct Arrival {
   std::size_t bytes = 0;
 };
 
+struct WindowSize {
+  int cols = 80;
+  int rows = 25;
+};
+
 class Probe {
  public:
-  Probe(const std::string& program, const std::string& cwd);
+  Probe(const std::string& program, const std::string& cwd, WindowSize size = {},
+        std::vector<std::string> args = {});
 
   Clock::time_point started() const { return started_; }
   pid_t pid() const { return process_.pid(); }
@@ -40,7 +46,15 @@ class Probe {
   // Sends the key and reads until the program has answered it and then stayed quiet
   // for `quiet`.
   void press(e2e::TermKey key, Clock::duration quiet = std::chrono::milliseconds(20));
+  // Sends the key without waiting for the answer.
+  void send(e2e::TermKey key);
+  void signal(int signal);
   void terminate();
+
+  // Reads what every probe's program writes for this long, so that programs run side
+  // by side, none of them held up by a full terminal.
+  static void listenAll(const std::vector<Probe*>& probes, Clock::duration span);
+  std::size_t bytesSoFar() const;
 
   const std::vector<Arrival>& arrivals() const { return arrivals_; }
   void forgetArrivals() { arrivals_.clear(); }

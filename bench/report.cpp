@@ -54,6 +54,36 @@ void gameRows(std::FILE* out, const GameFigures& game) {
       limit < 0 ? "" : number("<= %.2f", limit), limit < 0 || game.cpuPercent <= limit);
 }
 
+// A ratio measured beside a floor: its median, the spread over the rounds, the target.
+void ratioRow(std::FILE* out, const std::string& what, const Ratio& ratio, double limit,
+              const char* format = "%.3f") {
+  const std::string spread = number(format, ratio.min) + number(format, ratio.max).insert(0, "-") +
+                             " (" + std::to_string(ratio.rounds) + ")";
+  std::fprintf(out, "%-44s %8s %-22s %8s  %s\n", what.c_str(), number(format, ratio.median).c_str(),
+               spread.c_str(), number("<= %.2f", limit).c_str(),
+               ratio.median <= limit ? "met" : "MISSED");
+}
+
+void comparisonRows(std::FILE* out, const Comparisons& c) {
+  std::fprintf(out, "\n%-44s %8s %-22s %8s\n", "beside the floors", "median", "spread (rounds)",
+               "target");
+  ratioRow(out, "CPU a frame, speed 15, 80x25 / frame floor", c.frameCpu, 1.3);
+  ratioRow(out, "CPU a frame, speed 15, 200x60 / 80x25", c.sizeCpu, 1.1);
+  ratioRow(out, "start to complete menu / ncursesw floor", c.start, 1.2);
+  Ratio mb = c.memoryAboveKb;
+  for (double* kb : {&mb.median, &mb.min, &mb.max}) *kb /= 1024;
+  ratioRow(out, "peak memory MB above the idle C++ floor", mb, 0.6, "%.2f");
+  std::fprintf(out, "%-44s %8zu %-22s %8s  %s\n", "bytes up to the complete menu", c.menuBytes, "",
+               "<= 600", c.menuBytes <= 600 ? "met" : "MISSED");
+  std::fprintf(out, "%-44s %8zu %-22s %8s  %s\n", "bytes for SIGWINCHs of an unchanged size",
+               c.winchBytes, "", "0", c.winchBytes == 0 ? "met" : "MISSED");
+}
+
+void jsonRatio(std::FILE* out, const char* name, const Ratio& r) {
+  std::fprintf(out, "\"%s\": {\"median\": %.4f, \"min\": %.4f, \"max\": %.4f, \"rounds\": %zu}",
+               name, r.median, r.min, r.max, r.rounds);
+}
+
 void jsonSummary(std::FILE* out, const char* name, const Summary& s) {
   std::fprintf(out, "\"%s\": {\"median\": %.4f, \"p95\": %.4f, \"max\": %.4f, \"count\": %zu}",
                name, s.median, s.p95, s.max, s.count);
@@ -74,6 +104,7 @@ void printTable(std::FILE* out, const Figures& figures) {
   for (const GameFigures& game : figures.games) gameRows(out, game);
   row(out, "peak resident memory kB", std::to_string(figures.peakResidentKb),
       "<= " + std::to_string(kPeakKbLimit), figures.peakResidentKb <= kPeakKbLimit);
+  comparisonRows(out, figures.comparisons);
 }
 
 bool writeJson(const std::string& path, const Figures& figures) {
@@ -93,7 +124,17 @@ bool writeJson(const std::string& path, const Figures& figures) {
     jsonSummary(out, "frame_bytes", g.frameBytes);
     std::fprintf(out, ", \"cpu_percent\": %.4f}", g.cpuPercent);
   }
-  std::fprintf(out, "\n  ],\n  \"peak_resident_kb\": %ld\n}\n", figures.peakResidentKb);
+  std::fprintf(out, "\n  ],\n  \"peak_resident_kb\": %ld,\n  ", figures.peakResidentKb);
+  const Comparisons& c = figures.comparisons;
+  jsonRatio(out, "frame_cpu_over_floor", c.frameCpu);
+  std::fprintf(out, ",\n  ");
+  jsonRatio(out, "cpu_200x60_over_80x25", c.sizeCpu);
+  std::fprintf(out, ",\n  ");
+  jsonRatio(out, "start_over_ncursesw_floor", c.start);
+  std::fprintf(out, ",\n  ");
+  jsonRatio(out, "memory_kb_above_idle_floor", c.memoryAboveKb);
+  std::fprintf(out, ",\n  \"menu_bytes\": %zu,\n  \"unchanged_winch_bytes\": %zu\n}\n", c.menuBytes,
+               c.winchBytes);
   return std::fclose(out) == 0;
 }
 

@@ -15,9 +15,7 @@ namespace {
 using e2e::TermKey;
 using std::chrono::duration;
 
-constexpr std::string_view kMenuComplete = "F1 Help";
 constexpr int kMenuSpeed = 10;  // the menu's speed when the program starts
-constexpr auto kTimeout = std::chrono::seconds(5);
 
 double nominalMs(int speed) { return 235.0 - 15.0 * speed; }
 
@@ -25,12 +23,6 @@ double secondsOf(Clock::duration span) { return duration<double>(span).count(); 
 
 Clock::duration span(double seconds) {
   return std::chrono::duration_cast<Clock::duration>(duration<double>(seconds));
-}
-
-void awaitMenu(Probe& probe) {
-  if (!probe.waitForText(kMenuComplete, kTimeout)) {
-    throw std::runtime_error("the menu did not appear");
-  }
 }
 
 std::chrono::nanoseconds cpuNow(const Probe& probe) {
@@ -109,14 +101,7 @@ IdleFigures Runner::idle() {
 GameFigures Runner::game(int speed) {
   Probe probe(plan_.program, dir_.path().string());
   awaitMenu(probe);
-  probe.press(TermKey::Down);
-  for (int step = kMenuSpeed; step != speed; step += speed > step ? 1 : -1) {
-    probe.press(speed > step ? TermKey::Right : TermKey::Left);
-  }
-  probe.press(TermKey::Down);
-  probe.press(TermKey::Down);
-  probe.press(TermKey::Left);
-  for (int line = 0; line < 3; ++line) probe.press(TermKey::Up);
+  chooseGame(probe, speed);
   probe.press(TermKey::Enter, std::chrono::milliseconds(0));
   const duration<double, std::milli> frame(nominalMs(speed));
   probe.listen(std::chrono::duration_cast<Clock::duration>(frame * 14));
@@ -142,6 +127,23 @@ void Runner::end(Probe& probe) {
 }
 
 }  // namespace
+
+void awaitMenu(Probe& probe) {
+  if (!probe.waitForText(kMenuComplete, std::chrono::seconds(5))) {
+    throw std::runtime_error("the menu did not appear");
+  }
+}
+
+void chooseGame(Probe& probe, int speed) {
+  probe.press(TermKey::Down);
+  for (int step = kMenuSpeed; step != speed; step += speed > step ? 1 : -1) {
+    probe.press(speed > step ? TermKey::Right : TermKey::Left);
+  }
+  probe.press(TermKey::Down);
+  probe.press(TermKey::Down);
+  probe.press(TermKey::Left);
+  for (int line = 0; line < 3; ++line) probe.press(TermKey::Up);
+}
 
 Figures measure(const Plan& plan) { return Runner(plan).run(); }
 

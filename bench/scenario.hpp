@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bursts.hpp"
+#include "comparison.hpp"
 
 namespace zk::bench {
 
@@ -33,6 +35,7 @@ struct Figures {
   IdleFigures idle;
   std::vector<GameFigures> games;
   long peakResidentKb = 0;  // the largest VmHWM of every run
+  Comparisons comparisons;  // against the floors
 };
 
 struct Plan {
@@ -45,5 +48,12 @@ struct Plan {
 
 // Runs everything in a fresh directory (so no high-score file is touched).
 Figures measure(const Plan& plan);
+
+class Probe;
+inline constexpr std::string_view kMenuComplete = "F1 Help";
+// Reads until the menu is complete; throws after a timeout.
+void awaitMenu(Probe& probe);
+// From the menu: the speed, walls off, the selection back on "Rock&Roll".
+void chooseGame(Probe& probe, int speed);
 
 }  // namespace zk::bench

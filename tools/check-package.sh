@@ -47,7 +47,7 @@ deb=$(make -s --no-print-directory deb | tail -n 1)
 for field in Package Version Section Maintainer Depends Description; do
   printf '%s: %s\n' "$field" "$(dpkg-deb -f "$deb" "$field" | head -1)"
 done
-dpkg-deb -f "$deb" Depends | grep -q 'libncursesw' || fail "the package does not depend on ncurses"
+dpkg-deb -f "$deb" Depends | grep -q 'libtinfo' || fail "the package does not depend on the terminfo library"
 
 echo "== lintian"
 # lintian warns when run as root; the tags are what counts.

@@ -1,109 +1,63 @@
-// Cells to curses: placement, glyphs (Unicode, or the line-drawing set and ASCII
-// stand-ins where the locale is not UTF-8), colours at the terminal's depth.
+// Cells to terminal columns: placement, glyphs and pens, drawn through the canvas,
+// which sends only what the terminal does not show already.
 #include "console/terminal/terminal_area.hpp"
 
-#include <curses.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <type_traits>
 
 #include "console/cp437.hpp"
+#include "console/size_notice.hpp"
 
 namespace zk::term {
 namespace {
 
 constexpr int kAreaRows = Screen::kRows;
 constexpr int kNarrowColumns = 40;
+// With exactly this many rows the status line is not shown.
+constexpr int kLeastRows = kAreaRows - 1;
 
-// Box-drawing glyphs and the line-drawing character that stands for each.
-struct LineDrawing {
-  std::u32string_view glyphs;
-  char acs;
-};
-constexpr LineDrawing kLineDrawing[] = {
-    {U"─═", 'q'},   {U"│║", 'x'},   {U"┌╔╒╓", 'l'}, {U"┐╗╕╖", 'k'}, {U"└╚╘╙", 'm'}, {U"┘╝╛╜", 'j'},
-    {U"├╠╞╟", 't'}, {U"┤╣╡╢", 'u'}, {U"┬╦╤╥", 'w'}, {U"┴╩╧╨", 'v'}, {U"┼╬╪╫", 'n'},
-};
+// Around the area, and the too-small notice: light grey on black.
+constexpr std::uint8_t kMarginFg = 15;
+constexpr std::uint8_t kNoticeFg = 7;
+constexpr std::uint8_t kBlack = 0;
 
-chtype lineDrawing(std::uint8_t glyph) {
-  const char32_t ch = cp437::toUnicode(glyph);
-  for (const LineDrawing& entry : kLineDrawing) {
-    if (entry.glyphs.find(ch) != std::u32string_view::npos) return NCURSES_ACS(entry.acs);
-  }
-  return 0;
-}
-
-// The field's yellow on blue, the colours of nearly every update, are curses' pair
-// 0: curses returns to pair 0 after every update, so a frame on the field then sets
-// no colours and resets none.
-constexpr std::uint8_t kRestingFg = 14;
-constexpr std::uint8_t kRestingBg = 1;
-
-struct Style {
-  attr_t attrs;
-  int pair;
+struct WindowSize {
+  int columns;
+  int rows;
 };
 
-int pairFor(int fg, int bg) {
-  const int pair = alloc_pair(fg, bg);
-  return pair < 0 ? 0 : pair;
+WindowSize windowSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    return {size.ws_col, size.ws_row};
+  }
+  const Capabilities& caps = capabilities();
+  return {caps.defaultColumns > 0 ? caps.defaultColumns : 80,
+          caps.defaultRows > 0 ? caps.defaultRows : 24};
 }
 
-Style styleFor(ColourDepth depth, std::uint8_t fg, std::uint8_t bg) {
-  const int f = terminalColour(fg);
-  const int b = terminalColour(bg);
-  const bool resting = fg == kRestingFg && bg == kRestingBg;
-  switch (depth) {
-    case ColourDepth::Sixteen:
-      return {A_NORMAL, resting ? 0 : pairFor(f, b)};
-    case ColourDepth::Eight:
-      return {f >= 8 ? A_BOLD : A_NORMAL, resting ? 0 : pairFor(f & 7, b & 7)};
-    case ColourDepth::None:
-      break;
-  }
-  return {bg == 4 ? A_REVERSE : A_NORMAL, 0};  // the selected menu line stays visible
-}
-
-cchar_t character(bool utf8, std::uint8_t glyph, Style style) {
-  wchar_t text[2] = {L' ', L'\0'};
-  attr_t attrs = style.attrs;
-  if (utf8) {
-    text[0] = static_cast<wchar_t>(cp437::toUnicode(glyph));
-  } else if (const chtype acs = lineDrawing(glyph)) {
-    text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
-    attrs |= acs & A_ATTRIBUTES;
-  } else {
-    text[0] = static_cast<wchar_t>(cp437::asciiFallback(glyph));
-  }
-  cchar_t result{};
-  int pair = style.pair;
-  setcchar(&result, text, attrs, 0, &pair);
-  return result;
-}
+bool blankGlyph(std::uint8_t glyph) { return glyph == ' ' || glyph == 0; }
 
 }  // namespace
 
-int terminalColour(std::uint8_t palette) {
-  static constexpr int kTerminal[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  return kTerminal[palette & 15];
+TerminalArea::TerminalArea(bool utf8) : utf8_(utf8), canvas_(utf8, out_.bytes()) {
+  for (std::size_t glyph = 0; glyph < continuation_.size(); ++glyph) {
+    continuation_[glyph] = cp437::continuation(static_cast<std::uint8_t>(glyph));
+  }
 }
 
 void TerminalArea::start() {
-  if (has_colors() && start_color() == OK) {
-    depth_ = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
-    const int mask = depth_ == ColourDepth::Sixteen ? 15 : 7;
-    assume_default_colors(terminalColour(kRestingFg) & mask, terminalColour(kRestingBg) & mask);
-  }
-  leaveok(stdscr, TRUE);
-  curs_set(0);
-  // Until curses has once been left and resumed it flushes after every cursor move,
-  // three writes a frame; the first repaint resumes it.
-  endwin();
-  repaint();
+  const Capabilities& caps = capabilities();
+  depth_ = depthOf(caps);
+  std::string& out = out_.bytes();
+  appendCapability(out, caps.enterAltScreen);
+  if (!utf8_) appendCapability(out, caps.enableLineDrawing);
+  appendCapability(out, caps.hideCursor);
+  cursorShown_ = false;
+  onAltScreen_ = true;
 }
 
 void TerminalArea::present(const Screen& screen) {
@@ -124,99 +78,173 @@ void TerminalArea::present(const Screen& screen) {
     for (int column = 1; column <= columns_; ++column) {
       if (kept[column - 1] == shown[column - 1]) continue;
       kept[column - 1] = shown[column - 1];
-      if (!tooSmall()) drawCell(column, row);
+      if (!tooSmall() && row <= rowsShown_) drawCell(column, row);
     }
   }
   placeCursor();
-  wrefresh(stdscr);
+  out_.send();
 }
 
 void TerminalArea::setCursorVisible(bool visible) {
   cursorVisible_ = visible;
   placeCursor();
-  wrefresh(stdscr);
+  out_.send();
+}
+
+void TerminalArea::resized() {
+  const WindowSize size = windowSize();
+  if (size.columns != canvas_.columns() || size.rows != canvas_.rows()) repaint();
 }
 
 void TerminalArea::repaint() {
   fitWindow();
-  // No colour in the window's background, or curses would lay it over pair 0.
-  const cchar_t background = character(true, ' ', Style{A_NORMAL, 0});
-  wbkgrndset(stdscr, &background);
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  drawBlack();
   if (tooSmall()) {
     drawTooSmallNotice();
   } else {
-    drawAll();
+    drawWindow();
   }
   placeCursor();
-  wrefresh(stdscr);
+  out_.send();
+}
+
+void TerminalArea::leave() {
+  if (!onAltScreen_) return;
+  onAltScreen_ = false;
+  const Capabilities& caps = capabilities();
+  std::string& out = out_.bytes();
+  appendCapability(out, caps.resetAttributes);
+  if (caps.exitAltScreen != nullptr) {
+    appendCapability(out, caps.exitAltScreen);
+  } else if (canvas_.rows() > 0) {
+    // The picture stays: the shell goes on from the bottom row, cleared for it.
+    appendCapability(out, caps.cursorAddress, canvas_.rows() - 1, 0);
+    appendCapability(out, caps.clearToLineEnd);
+  }
+  appendCapability(out, caps.showCursor);
+  cursorShown_ = true;
+  canvas_.forget();
+  out_.send();
+}
+
+void TerminalArea::resume() {
+  start();
+  repaint();
 }
 
 void TerminalArea::fitWindow() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    resizeterm(size.ws_row, size.ws_col);
+  const WindowSize size = windowSize();
+  if (size.columns != canvas_.columns() || size.rows != canvas_.rows()) {
+    canvas_.reset(size.columns, size.rows);
+    row_.assign(static_cast<std::size_t>(size.columns), Shown{});
   }
   const int modelColumns = columns_ > 0 ? columns_ : kNarrowColumns;
+  rowsShown_ = size.rows >= kAreaRows ? kAreaRows : size.rows == kLeastRows ? kLeastRows : 0;
   width_ = 0;
-  if (LINES >= kAreaRows && COLS >= 2 * modelColumns) {
+  if (rowsShown_ > 0 && size.columns >= 2 * modelColumns) {
     width_ = 2;
-  } else if (LINES >= kAreaRows && COLS >= modelColumns) {
+  } else if (rowsShown_ > 0 && size.columns >= modelColumns) {
     width_ = 1;
   }
-  left_ = (COLS - width_ * modelColumns) / 2;
-  top_ = (LINES - kAreaRows) / 2;
+  left_ = (size.columns - width_ * modelColumns) / 2;
+  top_ = size.rows >= kAreaRows ? (size.rows - kAreaRows) / 2 : 0;
 }
 
-void TerminalArea::drawAll() {
-  for (int row = 1; row <= kAreaRows; ++row) {
-    for (int column = 1; column <= columns_; ++column) drawCell(column, row);
-  }
-}
-
-void TerminalArea::drawCell(int column, int row) {
-  const Cell& cell = cells_[index(column, row)];
-  const Style style = styleFor(depth_, cell.fg, cell.bg);
-  const int y = top_ + row - 1;
-  const int x = left_ + (column - 1) * width_;
-  const cchar_t glyph = character(utf8_, cell.glyph, style);
-  mvwadd_wch(stdscr, y, x, &glyph);
-  if (width_ == 2) {
-    const cchar_t continuation = character(utf8_, cp437::continuation(cell.glyph), style);
-    mvwadd_wch(stdscr, y, x + 1, &continuation);
-  }
-}
-
-// Pair 0 is the field's blue, so the black around the area is drawn, not erased.
-void TerminalArea::drawBlack() {
-  const cchar_t black = character(true, ' ', styleFor(depth_, 7, 0));
-  for (int y = 0; y < LINES; ++y) {
-    for (int x = 0; x < COLS; ++x) mvwadd_wch(stdscr, y, x, &black);
+// Cleared first in the blank most of the window shows, then row by row only what
+// differs from that.
+void TerminalArea::drawWindow() {
+  canvas_.clear(commonestBlank());
+  for (int row = 0; row < canvas_.rows(); ++row) {
+    wantedRow(row, row_);
+    canvas_.draw(0, row, row_);
   }
 }
 
 void TerminalArea::drawTooSmallNotice() {
-  const Style black = styleFor(depth_, 7, 0);
-  wattr_set(stdscr, black.attrs, static_cast<short>(black.pair), nullptr);
-  char text[96];
-  std::snprintf(text, sizeof text, "Zephyrkin needs %dx%d; this window is %dx%d", kNarrowColumns,
-                kAreaRows, COLS, LINES);
-  if (static_cast<int>(std::strlen(text)) > COLS) {
-    std::snprintf(text, sizeof text, "needs %dx%d, now %dx%d", kNarrowColumns, kAreaRows, COLS,
-                  LINES);
+  const Pen pen = penFor(depth_, kNoticeFg, kBlack);
+  canvas_.clear(pen);
+  const std::vector<std::string> lines =
+      tooSmallNotice(kNarrowColumns, kLeastRows, canvas_.columns(), canvas_.rows());
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    std::vector<Shown> cells;
+    for (char ch : lines[line]) {
+      const auto glyph = static_cast<std::uint8_t>(ch);
+      cells.push_back({glyph, penFor(depth_, kNoticeFg, kBlack, blankGlyph(glyph))});
+    }
+    canvas_.draw(0, static_cast<int>(line), cells);
   }
-  mvwaddnstr(stdscr, 0, 0, text, COLS);
-  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+}
+
+void TerminalArea::wantedRow(int row, std::vector<Shown>& cells) const {
+  const Shown margin{' ', penFor(depth_, kMarginFg, kBlack, true)};
+  std::fill(cells.begin(), cells.end(), margin);
+  const int areaRow = row - top_ + 1;
+  if (areaRow < 1 || areaRow > rowsShown_) return;
+  for (int column = 1; column <= columns_; ++column) {
+    const Cell& cell = cells_[index(column, areaRow)];
+    const auto x = static_cast<std::size_t>(left_ + (column - 1) * width_);
+    cells[x] = wanted(cell, false);
+    if (width_ == 2) cells[x + 1] = wanted(cell, true);
+  }
+}
+
+Shown TerminalArea::wanted(const Cell& cell, bool continuation) const {
+  const std::uint8_t glyph = continuation ? continuation_[cell.glyph] : cell.glyph;
+  return Shown{glyph, penFor(depth_, cell.fg, cell.bg, blankGlyph(glyph))};
+}
+
+// The pen of the blank that most of the window shows, among those the terminal can
+// erase to; the terminal's default where it can erase to none.
+Pen TerminalArea::commonestBlank() const {
+  struct Count {
+    Pen pen;
+    int cells;
+  };
+  std::vector<Count> counts;
+  const auto add = [&](const Pen& pen, int cells) {
+    if (!canvas_.erases(pen)) return;
+    for (Count& count : counts) {
+      if (count.pen == pen) {
+        count.cells += cells;
+        return;
+      }
+    }
+    counts.push_back({pen, cells});
+  };
+  const int areaColumns = columns_ * width_;
+  add(penFor(depth_, kMarginFg, kBlack, true),
+      canvas_.columns() * canvas_.rows() - areaColumns * rowsShown_);
+  for (int row = 1; row <= rowsShown_; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      const Cell& cell = cells_[index(column, row)];
+      if (blankGlyph(cell.glyph)) add(penFor(depth_, cell.fg, cell.bg, true), width_);
+    }
+  }
+  Pen best;
+  int most = 0;
+  for (const Count& count : counts) {
+    if (count.cells > most) {
+      best = count.pen;
+      most = count.cells;
+    }
+  }
+  return best;
+}
+
+void TerminalArea::drawCell(int column, int row) {
+  const Cell& cell = cells_[index(column, row)];
+  const int y = top_ + row - 1;
+  const int x = left_ + (column - 1) * width_;
+  const Shown cells[2] = {wanted(cell, false), wanted(cell, true)};
+  canvas_.draw(x, y, std::span<const Shown>(cells, static_cast<std::size_t>(width_)));
 }
 
 void TerminalArea::placeCursor() {
-  const bool show = cursorVisible_ && !tooSmall();
-  leaveok(stdscr, show ? FALSE : TRUE);
-  curs_set(show ? 1 : 0);
-  if (show) wmove(stdscr, top_ + cursorRow_ - 1, left_ + (cursorColumn_ - 1) * width_);
+  const bool show = cursorVisible_ && !tooSmall() && cursorRow_ <= rowsShown_;
+  if (show) canvas_.moveTo(left_ + (cursorColumn_ - 1) * width_, top_ + cursorRow_ - 1);
+  if (show == cursorShown_) return;
+  const Capabilities& caps = capabilities();
+  appendCapability(out_.bytes(), show ? caps.showCursor : caps.hideCursor);
+  cursorShown_ = show;
 }
 
 void TerminalArea::copy(const Screen& screen) {

@@ -3,55 +3,74 @@
 // a return from the shell repaints it all at once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "console/screen.hpp"
+#include "console/terminal/terminal_canvas.hpp"
+#include "console/terminal/terminal_output.hpp"
+#include "console/terminal/terminal_pen.hpp"
 
 namespace zk::term {
 
-enum class ColourDepth { None, Eight, Sixteen };
-
-// Palette number (0-15) to the terminal's colour number.
-int terminalColour(std::uint8_t palette);
-
 class TerminalArea {
  public:
-  explicit TerminalArea(bool utf8) : utf8_(utf8) {}
+  explicit TerminalArea(bool utf8);
 
-  // Once curses is up: colours, cursor, and the window's size.
+  // The alternate screen and the cursor hidden; the picture follows with the first
+  // present, in the same write.
   void start();
 
   // Draws the cells that changed since the last call, then sends it all.
   void present(const Screen& screen);
   void setCursorVisible(bool visible);
 
-  // The window size may have changed, or what the terminal showed was lost: takes
-  // the size afresh and repaints everything from the copy.
+  // The window may have been resized: repaints only when its size changed.
+  void resized();
+  // Takes the size afresh and repaints everything from the copy.
   void repaint();
 
-  // Below 40x25 the area is replaced by a line naming the sizes.
+  // Back to the ordinary screen with the attributes reset and the cursor shown;
+  // nothing when already there.
+  void leave();
+  // The alternate screen again, repainted from the copy.
+  void resume();
+
+  // Below 40x24 the area is replaced by a notice naming the sizes.
   bool tooSmall() const { return width_ == 0; }
   ColourDepth depth() const { return depth_; }
+  // A write failed: the terminal has gone.
+  bool failed() const { return out_.failed(); }
 
  private:
   void fitWindow();
-  void drawBlack();
-  void drawAll();
-  void drawCell(int column, int row);
+  void drawWindow();
   void drawTooSmallNotice();
+  // The window row as it should show, margins included.
+  void wantedRow(int row, std::vector<Shown>& cells) const;
+  Shown wanted(const Cell& cell, bool continuation) const;
+  Pen commonestBlank() const;
+  void drawCell(int column, int row);
   void placeCursor();
   void copy(const Screen& screen);
   std::size_t index(int column, int row) const;
 
   bool utf8_;
+  std::array<std::uint8_t, 256> continuation_{};  // of every glyph, worked out once
   ColourDepth depth_ = ColourDepth::None;
+  TerminalOutput out_;
+  TerminalCanvas canvas_;
   int columns_ = 0;  // of the model; 0 until the first present
   std::vector<Cell> cells_;
+  std::vector<Shown> row_;  // scratch for a window row
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
   bool cursorVisible_ = false;
-  int width_ = 0;  // terminal columns per cell: 2, 1, or 0 when the window is too small
+  bool cursorShown_ = true;  // on the terminal
+  bool onAltScreen_ = false;
+  int width_ = 0;      // terminal columns per cell: 2, 1, or 0 when the window is too small
+  int rowsShown_ = 0;  // 25, or 24 without the status line
   int left_ = 0;
   int top_ = 0;
 };

@@ -1,9 +1,11 @@
 // The terminal backend, and the terminal's whole life in this program:
-// - Start: the line settings are kept, the signal handlers installed (a signal
-//   ignored at start stays ignored), curses started, the strings for a rescue
-//   prepared; mode 1, the 40x25 area on the alternate screen.
-// - Modes: mode 3 leaves curses for plain output on the ordinary screen, in the
-//   settings found at the start with only key input changed; mode 1 resumes curses.
+// - Start: the terminal's description is loaded (openTerminal), the line settings
+//   kept, the signal handlers installed (a signal ignored at start stays ignored),
+//   the strings for a rescue prepared; mode 1, the 40x25 area on the alternate
+//   screen, drawn from terminfo strings by the area.
+// - Modes: mode 3 leaves the alternate screen for plain output on the ordinary
+//   screen, in the settings found at the start with only key input changed; mode 1
+//   takes the alternate screen again and repaints the area from its copy.
 // - Waits: every wait polls the keys and the signal self-pipe, and the signals that
 //   arrived are acted on before and after it, in ordinary code.
 // - Resize (SIGWINCH): the area is placed afresh and repainted from its copy; while
@@ -18,21 +20,18 @@
 //   and ends the process at once.
 #include "console/terminal/terminal_backend.hpp"
 
-#include <curses.h>
-#include <langinfo.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "console/terminal/terminal_area.hpp"
 #include "console/terminal/terminal_input.hpp"
+#include "console/terminal/terminal_locale.hpp"
 #include "console/terminal/terminal_modes.hpp"
 #include "console/terminal/terminal_plain.hpp"
 #include "console/terminal/terminal_replay.hpp"
@@ -74,7 +73,7 @@ class TerminalBackend final : public Backend {
   [[noreturn]] void terminate(int signal);
   void leaveForShell();
   void comeBack();
-  term::Shown shown() const { return mode_ == 1 ? term::Shown::Area : term::Shown::Plain; }
+  term::Showing shown() const { return mode_ == 1 ? term::Showing::Area : term::Showing::Plain; }
   // The window is too small for the area: time stands still, no key is handed out.
   bool standingStill() const { return mode_ == 1 && area_.tooSmall(); }
   void restore();
@@ -95,16 +94,10 @@ TerminalBackend::TerminalBackend(bool utf8)
   // The kernel may end a sleep up to the timer slack late (50 us by default), half a
   // percent of a frame at speed 15.
   prctl(PR_SET_TIMERSLACK, 1UL);
-  // Before curses starts, so that it leaves these signals to us.
   if (!term::installSignalHandlers()) refuse("cannot set up signal handling");
-  if (newterm(nullptr, stdout, stdin) == nullptr) refuse("cannot start the terminal");
-  noecho();
-  nonl();
-  typeahead(-1);  // keys arriving must not hold back a frame's output
   modes_.enterGameInput();
-  def_prog_mode();
   term::prepareRescue(modes_.original());
-  term::setShown(term::Shown::Area);
+  term::setShown(term::Showing::Area);
   area_.start();
   plain_.setDepth(area_.depth());
 }
@@ -114,7 +107,7 @@ void TerminalBackend::setMode(int mode) {
   if (mode == mode_) return;
   mode_ = mode == 3 ? 3 : 1;
   if (mode_ == 3) {
-    endwin();
+    area_.leave();
     term::setShown(shown());
     replay_.forget();
     modes_.enterPlainInput();
@@ -122,7 +115,8 @@ void TerminalBackend::setMode(int mode) {
   } else {
     plain_.resetAttributes();
     term::setShown(shown());
-    area_.repaint();  // resumes curses: its input mode, the alternate screen
+    modes_.enterGameInput();
+    area_.resume();
   }
 }
 
@@ -196,7 +190,8 @@ void TerminalBackend::exitProcess(int status) {
 
 Backend::Clock::duration TerminalBackend::serviceSignals() {
   term::PendingSignals pending = term::takePendingSignals();
-  if (pending.terminate == 0 && (input_.hungUp() || plain_.failed())) pending.terminate = SIGHUP;
+  if (pending.terminate == 0 && (input_.hungUp() || plain_.failed() || area_.failed()))
+    pending.terminate = SIGHUP;
   if (pending.terminate != 0) terminate(pending.terminate);
   Clock::duration stopped{};
   if (pending.suspend) {
@@ -211,7 +206,7 @@ Backend::Clock::duration TerminalBackend::serviceSignals() {
   if (pending.resumed) {
     comeBack();
   } else if (pending.resized && mode_ == 1) {
-    area_.repaint();
+    area_.resized();
   }
   return stopped;
 }
@@ -224,12 +219,12 @@ void TerminalBackend::terminate(int signal) {
 void TerminalBackend::leaveForShell() {
   const term::SigttouHold hold;
   if (mode_ == 1) {
-    endwin();
+    area_.leave();
   } else {
     plain_.resetAttributes();
   }
   modes_.restore();
-  term::setShown(term::Shown::Nothing);
+  term::setShown(term::Showing::Nothing);
   away_ = true;
 }
 
@@ -237,8 +232,8 @@ void TerminalBackend::comeBack() {
   away_ = false;
   term::setShown(shown());
   if (mode_ == 1) {
-    reset_prog_mode();
-    area_.repaint();
+    modes_.enterGameInput();
+    area_.resume();
   } else {
     modes_.enterPlainInput();
     plain_.showCursor();
@@ -251,13 +246,13 @@ void TerminalBackend::restore() {
   restored_ = true;
   const term::SigttouHold hold;
   if (mode_ == 1) {
-    if (!isendwin()) endwin();
+    area_.leave();
   } else {
     plain_.finish();
   }
   modes_.restore();
   modes_.flushInput();
-  term::setShown(term::Shown::Nothing);
+  term::setShown(term::Showing::Nothing);
 }
 
 }  // namespace
@@ -265,14 +260,17 @@ void TerminalBackend::restore() {
 std::unique_ptr<Backend> openTerminal() {
   if (isatty(STDIN_FILENO) == 0) refuse("standard input is not a terminal");
   if (isatty(STDOUT_FILENO) == 0) refuse("standard output is not a terminal");
-  std::setlocale(LC_ALL, "");
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') refuse("TERM is not set");
-  if (!term::terminalTypeKnown()) {
-    refuse(std::string("the terminal type '") + type + "' is not known to terminfo");
+  switch (term::loadTerminalType()) {
+    case term::TerminalType::Unknown:
+      refuse(std::string("the terminal type '") + type + "' is not known to terminfo");
+    case term::TerminalType::CannotPlaceCursor:
+      refuse(std::string("the terminal type '") + type + "' cannot place the cursor");
+    case term::TerminalType::Usable:
+      break;
   }
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  return std::make_unique<TerminalBackend>(utf8);
+  return std::make_unique<TerminalBackend>(term::localeIsUtf8());
 }
 
 }  // namespace zk

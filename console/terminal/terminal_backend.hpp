@@ -1,4 +1,4 @@
-// The real terminal as a console backend, over ncursesw.
+// The real terminal as a console backend, drawn through its terminfo description.
 #pragma once
 
 #include <memory>

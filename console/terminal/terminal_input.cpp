@@ -27,9 +27,15 @@ timespec timeUntil(TerminalInput::Clock::time_point deadline) {
 
 }  // namespace
 
+// A poll that found nothing a moment ago stands for this one: a key that arrived
+// since is taken as having come just after the check. So the checks right after a
+// frame's wait cost no system call.
 void TerminalInput::readPending() {
-  const timespec now{};
-  pollAndRead(&now, Intake::Queue);
+  constexpr auto kFresh = std::chrono::microseconds(100);
+  const auto now = Clock::now();
+  if (now - foundNothingAt_ <= kFresh) return decoder_.expire(now);
+  const timespec none{};
+  pollAndRead(&none, Intake::Queue);
   decoder_.expire(Clock::now());
 }
 
@@ -64,6 +70,7 @@ long TerminalInput::pollAndRead(const timespec* timeout, Intake intake) {
   if (hungUp_) return 0;
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
   const int ready = ppoll(fds, 2, timeout, nullptr);
+  if (ready == 0) foundNothingAt_ = Clock::now();
   if (ready <= 0) return 0;  // timeout, or a signal (its byte wakes the next poll)
   if (fds[0].revents & POLLIN) return readAvailable(intake);
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;

@@ -42,6 +42,7 @@ class TerminalInput {
 
   KeyDecoder decoder_;
   bool hungUp_ = false;
+  Clock::time_point foundNothingAt_;  // when a poll last timed out
 };
 
 }  // namespace zk::term

@@ -6,7 +6,8 @@
 #include <span>
 
 #include "console/format.hpp"
-#include "console/terminal/terminal_area.hpp"
+#include "console/terminal/terminal_output.hpp"
+#include "console/terminal/terminal_pen.hpp"
 
 namespace zk::term {
 
@@ -23,22 +24,22 @@ class PlainOutput {
   // The same, and the last line ended.
   void finish();
   // Forgets the colours last set: something else wrote to the terminal meanwhile.
-  void forgetColours() { fg_ = bg_ = -1; }
+  void forgetColours() { coloursKnown_ = false; }
 
   // A write failed: the terminal has gone.
-  bool failed() const { return failed_; }
+  bool failed() const { return out_.failed(); }
 
  private:
   void setColours(std::uint8_t fg, std::uint8_t bg);
   void putGlyph(std::uint8_t glyph);
-  void flush();
 
   bool utf8_;
   ColourDepth depth_;
-  int fg_ = -1;
-  int bg_ = -1;
+  TerminalOutput out_;
+  std::uint8_t fg_ = 0;
+  std::uint8_t bg_ = 0;
+  bool coloursKnown_ = false;
   bool atLineStart_ = true;
-  bool failed_ = false;
 };
 
 }  // namespace zk::term

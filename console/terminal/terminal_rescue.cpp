@@ -32,8 +32,8 @@ bool haveSettings = false;
 Bytes leaveArea;
 Bytes leavePlain;
 int output = -1;
-std::atomic<Shown> shown{Shown::Nothing};
-static_assert(std::atomic<Shown>::is_always_lock_free);
+std::atomic<Showing> shown{Showing::Nothing};
+static_assert(std::atomic<Showing>::is_always_lock_free);
 
 int openOwnOutput() {
   char name[PATH_MAX];
@@ -48,18 +48,23 @@ void prepareRescue(const termios* original) {
     settings = *original;
     haveSettings = true;
   }
-  const std::string reset = capabilityBytes("sgr0") + capabilityBytes("cnorm");
+  const Capabilities& caps = capabilities();
+  std::string reset;
+  appendCapability(reset, caps.resetAttributes);
+  appendCapability(reset, caps.showCursor);
+  std::string area = reset;
+  appendCapability(area, caps.exitAltScreen);
   leavePlain.append(reset);
-  leaveArea.append(reset + capabilityBytes("rmcup"));
+  leaveArea.append(area);
   output = openOwnOutput();
 }
 
-void setShown(Shown now) { shown = now; }
+void setShown(Showing now) { shown = now; }
 
 void rescueTerminal() {
-  const Shown was = shown.exchange(Shown::Nothing);
-  if (was == Shown::Nothing) return;
-  const Bytes& bytes = was == Shown::Area ? leaveArea : leavePlain;
+  const Showing was = shown.exchange(Showing::Nothing);
+  if (was == Showing::Nothing) return;
+  const Bytes& bytes = was == Showing::Area ? leaveArea : leavePlain;
   if (output >= 0) {
     [[maybe_unused]] const ssize_t written = write(output, bytes.text, bytes.size);
   }

@@ -9,12 +9,12 @@
 namespace zk::term {
 
 // What of the program the terminal shows now, so that a rescue undoes just that.
-enum class Shown { Nothing, Area, Plain };
+enum class Showing { Nothing, Area, Plain };
 
-// Once curses knows the terminal: keeps the settings (none: leaves them alone) and
+// Once the terminal's description is loaded: keeps the settings (none: leaves them alone) and
 // prepares the strings.
 void prepareRescue(const termios* original);
-void setShown(Shown now);
+void setShown(Showing now);
 
 // Async-signal-safe. Puts the terminal back as found (once; nothing while it is
 // not the program's) and drops the keys still queued.

@@ -1,20 +1,55 @@
-// The terminal's own description (terminfo): whether TERM is known, and its
-// control strings, written to standard output through stdio.
+// The terminal's own description (terminfo): whether TERM is known and usable, and
+// the control strings the output is made of, appended to an output buffer with
+// their padding removed (a pseudo-terminal needs none).
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace zk::term {
 
-// Looks TERM up without touching the terminal; false when it is unset or unknown.
-bool terminalTypeKnown();
+enum class TerminalType { Usable, Unknown, CannotPlaceCursor };
 
-// Writes the named string capability (e.g. "sgr0", "setaf" with its parameter) to
-// standard output's stdio buffer; returns false when the terminal has none.
-bool putCapability(const char* name);
-bool putCapability(const char* name, int parameter);
+// Looks TERM up without touching the terminal and keeps its description.
+TerminalType loadTerminalType();
 
-// The bytes the named string capability sends, padding done; empty when it has none.
-std::string capabilityBytes(const char* name);
+// The strings of the loaded description; nullptr where the terminal has none.
+struct Capabilities {
+  const char* cursorAddress = nullptr;  // cup, two parameters
+  const char* cursorRight = nullptr;    // cuf, one parameter
+  const char* cursorDown = nullptr;     // cud, one parameter
+  const char* enterAltScreen = nullptr;
+  const char* exitAltScreen = nullptr;
+  const char* hideCursor = nullptr;
+  const char* showCursor = nullptr;
+  const char* resetAttributes = nullptr;
+  const char* bold = nullptr;
+  const char* reverse = nullptr;
+  const char* foreground = nullptr;  // setaf, or setf (see ansiColours)
+  const char* background = nullptr;
+  bool ansiColours = true;  // false: setf/setb, whose numbers swap red and blue
+  int colours = 0;
+  const char* enableLineDrawing = nullptr;
+  const char* enterLineDrawing = nullptr;
+  const char* exitLineDrawing = nullptr;
+  // The character the terminal shows a line-drawing character (q, x, l, ...) for in
+  // its line-drawing set; 0 where it has none.
+  std::array<char, 128> lineDrawing{};
+  const char* clearScreen = nullptr;
+  const char* clearToLineEnd = nullptr;
+  bool erasesInColour = false;  // bce: erasing fills with the background colour set
+  bool autoMargin = false;      // am: writing the last column moves on
+  bool wrapDeferred = false;    // xenl: ... only when the next character comes
+  int defaultRows = 0;          // the size where the window has none
+  int defaultColumns = 0;
+};
+
+// Valid once loadTerminalType() has returned Usable.
+const Capabilities& capabilities();
+
+// Appends the string without its padding; nothing for nullptr.
+void appendCapability(std::string& out, const char* capability);
+void appendCapability(std::string& out, const char* capability, int parameter);
+void appendCapability(std::string& out, const char* capability, int first, int second);
 
 }  // namespace zk::term

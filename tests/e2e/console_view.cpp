@@ -5,10 +5,10 @@ namespace zk::e2e {
 
 Layout Layout::of(int cols, int rows) {
   Layout layout;
-  layout.fits = cols >= kConsoleCols && rows >= kConsoleRows;
+  layout.fits = cols >= kConsoleCols && rows >= kConsoleRows - 1;
   layout.wide = cols >= 2 * kConsoleCols;
   layout.left = (cols - (layout.wide ? 2 * kConsoleCols : kConsoleCols)) / 2;
-  layout.top = (rows - kConsoleRows) / 2;
+  layout.top = rows >= kConsoleRows ? (rows - kConsoleRows) / 2 : 0;
   return layout;
 }
 

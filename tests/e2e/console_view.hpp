@@ -14,7 +14,7 @@ inline constexpr int kConsoleCols = 40;
 inline constexpr int kConsoleRows = 25;
 
 struct Layout {
-  bool fits = false;  // at least 40x25: the console is shown
+  bool fits = false;  // at least 40x24: the console is shown (at 24 rows without row 25)
   bool wide = false;  // two terminal columns per cell
   int left = 0;       // terminal columns left of the area
   int top = 0;        // terminal rows above it

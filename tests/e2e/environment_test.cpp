@@ -1,6 +1,6 @@
 // Started where it cannot draw (no terminal, output redirected, a terminal type the
-// database does not know) the program says so in one line and ends with status 2,
-// touching nothing. In a locale that is not UTF-8, or on terminals with 8 colours or
+// database does not know or that cannot place the cursor) the program says so in one line and ends
+// with status 2, touching nothing. In a locale that is not UTF-8, or on terminals with 8 colours or
 // none, it falls back and stays playable.
 #include <gtest/gtest.h>
 
@@ -51,9 +51,12 @@ TEST_P(Redirected, StreamIsNotATerminal) {
 INSTANTIATE_TEST_SUITE_P(Streams, Redirected, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Input" : "Output"; });
 
-TEST_F(Environment, UnknownTerminalType) {
+// A terminal type the database does not know, and one that cannot place the cursor.
+class UnusableTerminal : public GameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnusableTerminal, SaysSoAndTouchesNothing) {
   LaunchOptions launch = options();
-  launch.env["TERM"] = "zephyrkin-no-such-terminal";
+  launch.env["TERM"] = GetParam();
   launch.captureStderr = true;
   session_ = std::make_unique<Session>(launch);
   EXPECT_EQ(session_->waitExit(), ExitStatus::exited(2));
@@ -63,6 +66,12 @@ TEST_F(Environment, UnknownTerminalType) {
   EXPECT_TRUE(settingsAsFound());
   EXPECT_TRUE(dirEmpty(dir_));
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminal,
+                         ::testing::Values("zephyrkin-no-such-terminal", "dumb"),
+                         [](const auto& info) {
+                           return std::string(info.param).starts_with("dumb") ? "Dumb" : "Unknown";
+                         });
 
 // Box drawing comes from the terminal's line-drawing set and other glyphs as plain
 // ASCII: not one byte beyond ASCII reaches a terminal that would show it as garbage.
@@ -122,18 +131,60 @@ TEST_F(Environment, EightColoursShowBrightAsBold) {
   EXPECT_TRUE(console().glyph(14, 12).bold);
 }
 
-TEST_F(Environment, NoColourShowsTheSelectionInReverse) {
+// A terminal that erases to its default colours rather than the colour set (screen,
+// tmux): every blank is written, the black around the area included.
+TEST_F(Environment, WithoutColourEraseEveryBlankIsWritten) {
+  LaunchOptions launch = options(100, 31);
+  launch.env["TERM"] = "screen-256color";
+  Session& s = start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  for (auto [col, row] : {std::pair{1, 1}, {30, 24}, {15, 12}}) {
+    EXPECT_EQ(console().glyph(col, row).bg, kBlue) << col << "," << row;
+  }
+  for (auto [col, row] : {std::pair{31, 1}, {36, 20}, {40, 25}}) {
+    EXPECT_EQ(console().glyph(col, row).bg, kBlack) << col << "," << row;
+  }
+  EXPECT_EQ(s.screen().cell(0, 0).bg, kBlack);
+  EXPECT_EQ(s.screen().cell(99, 30).bg, kBlack);
+  EXPECT_EQ(s.screen().cell(5, 15).bg, kBlack);
+}
+
+// Without colour every cell on a background that is not black is in reverse video:
+// the field shows its edges and the selected line stands out.
+class Monochrome : public GameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Monochrome, ShowsTheFieldAndTheSelectionInReverse) {
   LaunchOptions launch = options();
-  launch.env["TERM"] = "vt100";
+  launch.env["TERM"] = GetParam();
   Session& s = start(launch);
   ASSERT_TRUE(s.waitFor([&] { return consoleText(32, 4, 9) == "Rock&Roll"; })) << dump();
+  for (auto [col, row] : {std::pair{1, 1}, {30, 1}, {1, 24}, {30, 24}}) {
+    EXPECT_TRUE(console().at(col, row).glyph.reverse) << col << "," << row;
+    EXPECT_TRUE(console().at(col, row).continuation.reverse) << col << "," << row;
+  }
+  EXPECT_FALSE(console().glyph(31, 1).reverse);
+  EXPECT_FALSE(console().glyph(1, 25).reverse);
   EXPECT_TRUE(console().glyph(32, 4).reverse);
   EXPECT_FALSE(console().glyph(32, 5).reverse);
   s.press(TermKey::Down);
   EXPECT_TRUE(s.waitFor([&] {
     return console().glyph(32, 5).reverse && !console().glyph(32, 4).reverse;
   })) << dump();
+  // vt100 has no alternate screen: the farewell follows on the screen as it is.
+  s.send(bytes::kEsc);
+  EXPECT_EQ(s.waitExit(), ExitStatus::exited(0));
+  EXPECT_TRUE(s.screen().penIsReset());
+  EXPECT_EQ(s.screen().cursor().col, 0) << dump();
+  EXPECT_NE(ordinaryScreenText(s.screen()).find("Last Score:   0 Pts."), std::string::npos)
+      << dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, Monochrome, ::testing::Values("vt100", "xterm-mono"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace zk::e2e

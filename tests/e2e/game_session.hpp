@@ -48,8 +48,10 @@ class GameTest : public ::testing::Test {
   // waiting for the name prompt. The table must have room for one point.
   bool playToNamePrompt();
 
+  // In a window of 24 rows, which has no status line, the rest of the screen.
   bool menuShown() const;
   bool gameShown() const;
+  bool statusShows(const std::string& text) const;
   int selectedLine() const;  // the menu line (1-7) on red, 0 if none
   ConsoleView console() const { return session_->console(); }
   std::string consoleText(int col, int row, int length) const {

@@ -1,9 +1,10 @@
-// The window's own life: resized during a game, made too small and large again,
-// suspended with Ctrl-Z and resumed. The picture comes back from the console's own
+// The window's own life: resized during a game, made too small and large again, of
+// 24 rows, suspended with Ctrl-Z and resumed. The picture comes back from the console's own
 // copy of its cells, and a game stands still while it cannot be seen.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -51,21 +52,24 @@ class Window : public GameTest {
            console().glyph(30, 24).bg == kBlue && console().glyph(31, 24).bg == kBlack;
   }
 
-  bool onlyOneLineShown(std::initializer_list<const char*> words) const {
-    int lines = 0;
-    bool named = false;
+  // The too-small notice: every number whole, and that Ctrl-C quits.
+  bool noticeShown(int cols, int rows) const {
+    std::string text;
     for (int row = 0; row < session_->screen().rows(); ++row) {
-      const std::string text = session_->screen().rowText(row);
-      if (text.find_first_not_of(' ') == std::string::npos) {
-        continue;
-      }
-      ++lines;
-      named = true;
-      for (const char* word : words) {
-        named = named && text.find(word) != std::string::npos;
-      }
+      text += session_->screen().rowText(row) + " ";
     }
-    return lines == 1 && named;
+    const std::string now = std::to_string(cols) + "x" + std::to_string(rows);
+    return text.find("40x24") != std::string::npos && text.find(now) != std::string::npos &&
+           text.find("Ctrl-C") != std::string::npos;
+  }
+
+  // Output since `from`, after the program has been quiet for a while.
+  std::string outputAfter(std::size_t from) {
+    for (std::size_t seen = 0; seen != session_->transcript().size();) {
+      seen = session_->transcript().size();
+      session_->pump(30ms);
+    }
+    return session_->transcript().substr(from);
   }
 };
 
@@ -94,23 +98,69 @@ TEST_F(Window, TooSmallNamesTheSizesAndTheMenuComesBackAsItWas) {
   s.press(TermKey::Down);
   ASSERT_TRUE(s.waitFor([&] { return selectedLine() == 2; })) << dump();
   const auto before = console().picture();
-  struct Small {
-    int cols;
-    int rows;
-    const char* colsText;
-    const char* rowsText;
-  };
-  for (const Small& small :
-       {Small{39, 25, "39", "25"}, Small{80, 24, "80", "24"}, Small{30, 12, "30", "12"}}) {
-    s.resize(small.cols, small.rows);
-    EXPECT_TRUE(s.waitFor([&] {
-      return onlyOneLineShown({"40", "25", small.colsText, small.rowsText});
-    })) << dump();
+  // Too narrow, too low, both; and narrow enough that the notice takes two rows.
+  for (const auto& size : {std::pair{39, 25}, {40, 23}, {30, 12}, {21, 10}}) {
+    s.resize(size.first, size.second);
+    EXPECT_TRUE(s.waitFor([&] { return noticeShown(size.first, size.second); })) << dump();
   }
   s.resize(80, 25);
   EXPECT_TRUE(s.waitFor([&] { return console().picture() == before; })) << dump();
   s.press(TermKey::Down);
   EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 3; })) << dump();
+}
+
+// 24 rows, as most terminal windows open: rows 1-24 from the top, no status line.
+TEST_F(Window, TwentyFourRowsPlayWithoutTheStatusLine) {
+  Session& s = start(80, 24);
+  ASSERT_TRUE(menuShown()) << dump();
+  EXPECT_EQ(s.layout().top, 0);
+  EXPECT_EQ(s.screen().rowText(0).substr(62, 17), "M A I N   M E N U");
+  EXPECT_EQ(s.screen().cell(0, 23).bg, kBlue);
+  EXPECT_EQ(s.screen().cell(60, 23).bg, kBlack);
+  EXPECT_EQ(s.screen().text().find("Zephyrkin"), std::string::npos) << dump();
+  playFromMenu();
+  ASSERT_TRUE(gameShown()) << dump();
+  EXPECT_TRUE(s.waitFor([&] { return console().glyph(14, 12).text == "═"; })) << dump();
+  EXPECT_EQ(s.screen().text().find("Zephyrkin"), std::string::npos) << dump();
+  s.press(TermKey::Escape);
+  EXPECT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
+}
+
+// What is exact about the output: a steady frame is the head's two columns and the
+// tail's blank, with cursor moves and nothing else; and a resize signal that leaves
+// the size as it was sends nothing at all.
+TEST_F(Window, ASteadyFrameSendsTheHeadAndTheTailOnly) {
+  startEndlessGame();
+  Session& s = *session_;
+  const int first = headColumn().value_or(0);
+  ASSERT_TRUE(s.waitFor([&] { return movedSince(first) > 10; })) << "the snake is still growing";
+  std::string frame;
+  int head = 0;
+  for (int attempt = 0; attempt < 5 && frame.empty(); ++attempt) {
+    const std::size_t from = s.transcript().size();
+    const int before = headColumn().value_or(0);
+    ASSERT_TRUE(s.waitFor([&] { return movedSince(before) == 1; })) << dump();
+    frame = outputAfter(from);
+    head = headColumn().value_or(0);
+    if (movedSince(before) != 1) frame.clear();  // a second frame came meanwhile
+  }
+  const std::string cup = "\x1b[12;" + std::to_string(2 * head - 1) + "H";
+  EXPECT_LE(frame.size(), 24u) << frame;
+  EXPECT_NE(frame.find(cup + "══"), std::string::npos) << frame;
+  EXPECT_NE(frame.find("  "), std::string::npos) << frame;
+  EXPECT_EQ(frame.find('m'), std::string::npos) << "a colour change in " << frame;
+}
+
+TEST_F(Window, AResizeSignalWithoutANewSizeSendsNothing) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  const std::size_t from = s.transcript().size();
+  outputAfter(from);
+  const std::size_t settled = s.transcript().size();
+  s.signal(SIGWINCH);
+  EXPECT_EQ(outputAfter(settled), "");
+  s.press(TermKey::Down);
+  EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 2; })) << dump();
 }
 
 // While the window is too small no frame passes: the snake is where it was when the
@@ -120,7 +170,7 @@ TEST_F(Window, TooSmallTheGameStandsStill) {
   Session& s = *session_;
   const int head = headColumn().value_or(0);
   s.resize(36, 20);
-  ASSERT_TRUE(s.waitFor([&] { return onlyOneLineShown({"40", "25"}); })) << dump();
+  ASSERT_TRUE(s.waitFor([&] { return noticeShown(36, 20); })) << dump();
   std::this_thread::sleep_for(1500ms);  // about 17 frames of speed 10
   s.resize(80, 25);
   ASSERT_TRUE(s.waitFor([&] { return gameLaidOut() && headColumn(); })) << dump();

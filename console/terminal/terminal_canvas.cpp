@@ -1,0 +1,209 @@
+// Drawing on the terminal through its own control strings.
+#include "console/terminal/terminal_canvas.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "console/cp437.hpp"
+
+namespace zk::term {
+namespace {
+
+// Never equal to a pen a cell is drawn in: the cell is drawn whatever it shows.
+constexpr Pen kUnknown{-2, -2, false, false};
+
+// About what a short cursor move or an erase costs in bytes: writing fewer known
+// cells again is cheaper than a move.
+constexpr int kMoveCost = 4;
+
+// Box-drawing glyphs and the line-drawing character that stands for each.
+struct LineDrawingEntry {
+  std::u32string_view glyphs;
+  char acs;
+};
+constexpr LineDrawingEntry kLineDrawing[] = {
+    {U"─═", 'q'},   {U"│║", 'x'},   {U"┌╔╒╓", 'l'}, {U"┐╗╕╖", 'k'}, {U"└╚╘╙", 'm'}, {U"┘╝╛╜", 'j'},
+    {U"├╠╞╟", 't'}, {U"┤╣╡╢", 'u'}, {U"┬╦╤╥", 'w'}, {U"┴╩╧╨", 'v'}, {U"┼╬╪╫", 'n'},
+};
+
+// What the terminal shows in its line-drawing set for the glyph; 0 when it cannot.
+char lineDrawingFor(std::uint8_t glyph) {
+  if (glyph < 128) return 0;
+  const char32_t ch = cp437::toUnicode(glyph);
+  for (const LineDrawingEntry& entry : kLineDrawing) {
+    if (entry.glyphs.find(ch) != std::u32string_view::npos) {
+      return capabilities().lineDrawing[static_cast<unsigned char>(entry.acs)];
+    }
+  }
+  return 0;
+}
+
+bool blank(const Shown& cell) { return cell.glyph == ' ' || cell.glyph == 0; }
+
+}  // namespace
+
+void TerminalCanvas::reset(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  shown_.assign(static_cast<std::size_t>(columns * rows), Shown{' ', kUnknown});
+  shown_.shrink_to_fit();
+  forget();
+}
+
+void TerminalCanvas::forget() {
+  std::fill(shown_.begin(), shown_.end(), Shown{' ', kUnknown});
+  cursor_.known = false;
+  penKnown_ = false;
+  lineDrawing_ = LineDrawing::Unknown;
+}
+
+Pen TerminalCanvas::erased(const Pen& pen) const {
+  if (capabilities().erasesInColour) return Pen{pen.fg, pen.bg, false, false};
+  return Pen{};
+}
+
+void TerminalCanvas::clear(const Pen& pen) {
+  const Capabilities& caps = capabilities();
+  setPen(pen);
+  if (caps.clearScreen == nullptr) {
+    forget();
+    return;
+  }
+  appendCapability(out_, caps.clearScreen);
+  std::fill(shown_.begin(), shown_.end(), Shown{' ', erased(pen)});
+  cursor_ = {0, 0, true};
+}
+
+void TerminalCanvas::draw(int column, int row, std::span<const Shown> cells) {
+  const auto count = static_cast<int>(cells.size());
+  bool erasable = column + count == columns_ && count > 0 && blank(cells.back()) &&
+                  erases(cells.back().pen) && capabilities().clearToLineEnd != nullptr;
+  for (int i = 0; i < count; ++i) {
+    if (at(column + i, row) == cells[i]) continue;
+    // Once, at the first cell that differs: erase the rest of the row when that pays.
+    if (erasable) {
+      erasable = false;
+      eraseRest(column + i, row, cells.subspan(static_cast<std::size_t>(i)));
+      if (at(column + i, row) == cells[i]) continue;
+    }
+    put(column + i, row, cells[i]);
+  }
+}
+
+// Erasing pays for the blanks it gives that would otherwise be written: those at the
+// end of the row, and those in runs long enough that a cursor move skips them.
+void TerminalCanvas::eraseRest(int column, int row, std::span<const Shown> cells) {
+  const Pen& pen = cells.back().pen;
+  int saved = 0;
+  int run = 0;
+  for (std::size_t i = 0; i <= cells.size(); ++i) {
+    const bool gained = i < cells.size() && blank(cells[i]) && cells[i].pen == pen &&
+                        at(column + static_cast<int>(i), row) != cells[i];
+    if (gained) {
+      ++run;
+      continue;
+    }
+    if (i == cells.size()) {
+      saved += run;
+    } else if (run > kMoveCost) {
+      saved += run - kMoveCost;
+    }
+    run = 0;
+  }
+  if (saved <= kMoveCost) return;
+  moveTo(column, row);
+  setPen(pen);
+  appendCapability(out_, capabilities().clearToLineEnd);
+  for (int c = column; c < columns_; ++c) at(c, row) = Shown{' ', erased(pen)};
+}
+
+void TerminalCanvas::put(int column, int row, const Shown& cell) {
+  const Capabilities& caps = capabilities();
+  // Without a deferred wrap, writing the last cell of the window would scroll it.
+  if (column == columns_ - 1 && row == rows_ - 1 && caps.autoMargin && !caps.wrapDeferred) return;
+  moveTo(column, row);
+  setPen(cell.pen);
+  appendGlyph(cell.glyph);
+  at(column, row) = cell;
+  // In the last column the cursor waits to wrap, differently on each terminal.
+  cursor_ = {column + 1, row, column + 1 < columns_};
+}
+
+void TerminalCanvas::moveTo(int column, int row) {
+  const Capabilities& caps = capabilities();
+  if (cursor_.known && cursor_.row == row) {
+    if (cursor_.column == column) return;
+    if (column > cursor_.column && rewriteTo(column, row)) return;
+    if (column > cursor_.column && caps.cursorRight != nullptr) {
+      appendCapability(out_, caps.cursorRight, column - cursor_.column);
+      cursor_.column = column;
+      return;
+    }
+  }
+  if (cursor_.known && cursor_.column == column && row > cursor_.row &&
+      caps.cursorDown != nullptr) {
+    appendCapability(out_, caps.cursorDown, row - cursor_.row);
+  } else {
+    appendCapability(out_, caps.cursorAddress, row, column);
+  }
+  cursor_ = {column, row, true};
+}
+
+// Writes the few cells before the column again, as they are shown, where that is
+// cheaper than a move: plain ASCII in the pen already set.
+bool TerminalCanvas::rewriteTo(int column, int row) {
+  const int from = cursor_.column;
+  if (column - from > (kMoveCost - 1) || !penKnown_) return false;
+  if (!utf8_ && lineDrawing_ != LineDrawing::Off) return false;
+  for (int c = from; c < column; ++c) {
+    const Shown& cell = at(c, row);
+    if (cell.pen != pen_ || cell.glyph < 32 || cell.glyph >= 127) return false;
+  }
+  for (int c = from; c < column; ++c) out_.push_back(static_cast<char>(at(c, row).glyph));
+  cursor_.column = column;
+  return true;
+}
+
+void TerminalCanvas::setPen(const Pen& pen) {
+  if (penKnown_ && pen_ == pen) return;
+  bool reset = !penKnown_;
+  if (reset) appendCapability(out_, capabilities().resetAttributes);
+  reset = appendPenChange(out_, reset ? Pen{} : pen_, pen) || reset;
+  if (reset && !utf8_)
+    lineDrawing_ = resetLeavesLineDrawing() ? LineDrawing::Off : LineDrawing::Unknown;
+  pen_ = pen;
+  penKnown_ = true;
+}
+
+// Resetting the attributes may or may not leave the line-drawing set; it does where
+// the reset string holds the string that leaves it (as on vt100 and xterm).
+bool TerminalCanvas::resetLeavesLineDrawing() {
+  const Capabilities& caps = capabilities();
+  if (caps.resetAttributes == nullptr || caps.exitLineDrawing == nullptr) return false;
+  std::string reset;
+  std::string exit;
+  appendCapability(reset, caps.resetAttributes);
+  appendCapability(exit, caps.exitLineDrawing);
+  return reset.find(exit) != std::string::npos;
+}
+
+void TerminalCanvas::appendGlyph(std::uint8_t glyph) {
+  if (utf8_) return cp437::appendUtf8(out_, glyph);
+  if (const char shown = lineDrawingFor(glyph)) {
+    setLineDrawing(true);
+    out_.push_back(shown);
+    return;
+  }
+  setLineDrawing(false);
+  out_.push_back(cp437::asciiFallback(glyph));
+}
+
+void TerminalCanvas::setLineDrawing(bool on) {
+  const LineDrawing want = on ? LineDrawing::On : LineDrawing::Off;
+  if (lineDrawing_ == want) return;
+  const Capabilities& caps = capabilities();
+  appendCapability(out_, on ? caps.enterLineDrawing : caps.exitLineDrawing);
+  lineDrawing_ = want;
+}
+
+}  // namespace zk::term

@@ -1,0 +1,76 @@
+// The terminal window as last drawn: what every column of every row shows, where the
+// cursor is and which pen is set. Drawing sends only what differs from that, with
+// the cheapest cursor moves, erasing whole runs of blanks where the terminal can.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/terminal/terminal_pen.hpp"
+
+namespace zk::term {
+
+// One terminal column: a code page 437 glyph in a pen.
+struct Shown {
+  std::uint8_t glyph = ' ';
+  Pen pen;
+  friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+class TerminalCanvas {
+ public:
+  TerminalCanvas(bool utf8, std::string& out) : utf8_(utf8), out_(out) {}
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+
+  // A window of this size whose contents, cursor and pen are not known.
+  void reset(int columns, int rows);
+  // Something else wrote to the terminal: nothing of it is known any more.
+  void forget();
+  // Clears the window with the pen; its contents are then known where the terminal
+  // erases in colour (or the pen is the default).
+  void clear(const Pen& pen);
+  // Whether erasing in the pen leaves blanks in that very pen.
+  bool erases(const Pen& pen) const { return erased(pen) == pen; }
+
+  // Makes row `row` show `cells` from column `column` on (both from 0). Where they
+  // reach the end of the row, its blanks may be erased rather than written.
+  void draw(int column, int row, std::span<const Shown> cells);
+  void moveTo(int column, int row);
+
+ private:
+  struct Cursor {
+    int column = 0;
+    int row = 0;
+    bool known = false;
+  };
+  enum class LineDrawing { Off, On, Unknown };
+
+  Pen erased(const Pen& pen) const;
+  Shown& at(int column, int row) {
+    return shown_[static_cast<std::size_t>(row * columns_ + column)];
+  }
+  // Erases from the column to the end of the row when that saves bytes.
+  void eraseRest(int column, int row, std::span<const Shown> cells);
+  void put(int column, int row, const Shown& cell);
+  bool rewriteTo(int column, int row);
+  void setPen(const Pen& pen);
+  static bool resetLeavesLineDrawing();
+  void appendGlyph(std::uint8_t glyph);
+  void setLineDrawing(bool on);
+
+  bool utf8_;
+  std::string& out_;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<Shown> shown_;
+  Cursor cursor_;
+  Pen pen_;
+  bool penKnown_ = false;
+  LineDrawing lineDrawing_ = LineDrawing::Unknown;
+};
+
+}  // namespace zk::term

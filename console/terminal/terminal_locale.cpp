@@ -1,0 +1,34 @@
+// The locale's codeset from its name (language_TERRITORY.codeset@modifier). Loading
+// the locale would take a fifth of the program's memory for this one answer; a name
+// that names UTF-8 means a terminal that shows it, installed locale or not.
+#include "console/terminal/terminal_locale.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+namespace zk::term {
+namespace {
+
+const char* chosenLocale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool localeIsUtf8() {
+  const std::string name = chosenLocale();
+  const std::size_t dot = name.find('.');
+  if (dot == std::string::npos) return false;
+  std::string codeset;
+  for (char ch : name.substr(dot + 1, name.find('@', dot) - dot - 1)) {
+    if (ch != '-' && ch != '_') codeset.push_back(static_cast<char>(std::tolower(ch)));
+  }
+  return codeset == "utf8";
+}
+
+}  // namespace zk::term
