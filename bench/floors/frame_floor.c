@@ -1,7 +1,6 @@
 /* The floor a frame is measured against: waits for each deadline with ppoll on the
    keyboard, as the game does, and writes a frame of the game's bytes (a head moving
    left along row 12 and its tail erased). Argument: the period in microseconds. */
-#define _GNU_SOURCE
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>

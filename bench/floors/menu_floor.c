@@ -1,6 +1,5 @@
 /* The floor the start-up is measured against: an ncursesw program that draws the
    game's main menu in an 80x25 window (two columns a cell), then waits for a key. */
-#define _XOPEN_SOURCE_EXTENDED
 #include <curses.h>
 #include <locale.h>
 

@@ -181,7 +181,8 @@ void TerminalArea::wantedRow(int row, std::vector<Shown>& cells) const {
   if (areaRow < 1 || areaRow > rowsShown_) return;
   for (int column = 1; column <= columns_; ++column) {
     const Cell& cell = cells_[index(column, areaRow)];
-    const auto x = static_cast<std::size_t>(left_ + (column - 1) * width_);
+    const int left = left_ + (column - 1) * width_;
+    const auto x = static_cast<std::size_t>(left);
     cells[x] = wanted(cell, false);
     if (width_ == 2) cells[x + 1] = wanted(cell, true);
   }

@@ -45,7 +45,8 @@ bool blank(const Shown& cell) { return cell.glyph == ' ' || cell.glyph == 0; }
 void TerminalCanvas::reset(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
-  shown_.assign(static_cast<std::size_t>(columns * rows), Shown{' ', kUnknown});
+  shown_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
+                Shown{' ', kUnknown});
   shown_.shrink_to_fit();
   forget();
 }

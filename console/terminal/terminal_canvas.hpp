@@ -51,7 +51,8 @@ class TerminalCanvas {
 
   Pen erased(const Pen& pen) const;
   Shown& at(int column, int row) {
-    return shown_[static_cast<std::size_t>(row * columns_ + column)];
+    const int index = row * columns_ + column;
+    return shown_[static_cast<std::size_t>(index)];
   }
   // Erases from the column to the end of the row when that saves bytes.
   void eraseRest(int column, int row, std::span<const Shown> cells);

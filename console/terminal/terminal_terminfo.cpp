@@ -17,6 +17,7 @@ Capabilities loaded;
 
 const char* string(const char* name) {
   char* value = tigetstr(name);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's own mark for "not a string"
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
