@@ -227,17 +227,6 @@ std::string GameTest::dump() const {
   return out;
 }
 
-::testing::AssertionResult GameTest::settingsAsFound() const {
-  const auto settings = session_->process().settings();
-  if (!settings.has_value()) {
-    return ::testing::AssertionFailure() << "the terminal's settings cannot be read";
-  }
-  const std::string now = describeSettings(*settings);
-  const std::string found = describeSettings(session_->process().initialSettings());
-  if (now == found) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "settings now:\n" << now << "\nas found:\n" << found;
-}
-
 std::string ordinaryScreenText(const Emulator& screen) {
   std::string out;
   for (int row = 0; row < screen.rows(); ++row) {

@@ -98,10 +98,6 @@ std::string describeSettings(const termios& s) {
   return out;
 }
 
-bool sameSettings(const termios& a, const termios& b) {
-  return describeSettings(a) == describeSettings(b);
-}
-
 PtyProcess::PtyProcess(const LaunchOptions& options) {
   const std::string slaveName = openTerminal(options.cols, options.rows);
   startKeeper(options, slaveName);

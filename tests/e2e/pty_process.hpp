@@ -54,7 +54,6 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
 
 // The termios fields that make up the terminal's settings, in the form of `stty -g`.
 std::string describeSettings(const termios& settings);
-bool sameSettings(const termios& a, const termios& b);
 
 class PtyProcess {
  public:
