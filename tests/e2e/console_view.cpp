@@ -42,6 +42,13 @@ std::string ConsoleView::text(int col, int row, int length) const {
   return out;
 }
 
+bool ConsoleView::shows(std::string_view wanted) const {
+  for (int r = 1; r <= kConsoleRows; ++r) {
+    if (row(r).find(wanted) != std::string::npos) return true;
+  }
+  return false;
+}
+
 std::vector<ConsoleCell> ConsoleView::picture() const {
   std::vector<ConsoleCell> cells;
   cells.reserve(static_cast<std::size_t>(kConsoleCols) * kConsoleRows);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emulator.hpp"
@@ -41,6 +42,8 @@ class ConsoleView {
   // The glyphs of `length` cells from (col,row), one character per cell.
   std::string text(int col, int row, int length) const;
   std::string row(int row) const { return text(1, row, kConsoleCols); }
+  // The text stands within one of the rows.
+  bool shows(std::string_view wanted) const;
   // All 40x25 cells, for comparing two pictures.
   std::vector<ConsoleCell> picture() const;
 

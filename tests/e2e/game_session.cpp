@@ -75,12 +75,7 @@ std::string rtrim(std::string s) {
 }  // namespace
 
 LaunchOptions GameTest::options(int cols, int rows) const {
-  LaunchOptions launch;
-  launch.program = ZK_PROGRAM;
-  launch.cols = cols;
-  launch.rows = rows;
-  launch.cwd = dir_.string();
-  return launch;
+  return standardLaunch(ZK_PROGRAM, dir_.string(), cols, rows);
 }
 
 Session& GameTest::start(int cols, int rows) { return start(options(cols, rows)); }

@@ -39,6 +39,10 @@ struct LaunchOptions {
   bool captureStderr = false;
 };
 
+// The usual launch: the program in a window of this size, working in `cwd`.
+LaunchOptions standardLaunch(const std::string& program, const std::string& cwd, int cols = 80,
+                             int rows = 25);
+
 struct ExitStatus {
   enum class Kind { Exited, Signalled };
   Kind kind = Kind::Exited;

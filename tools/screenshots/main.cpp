@@ -72,12 +72,7 @@ void write(const fs::path& file, const std::string& svg) {
 
 void shoot(const fs::path& outDir) {
   const ScratchDir scratch("zephyrkin-shots");
-  e2e::LaunchOptions launch;
-  launch.program = ZK_PROGRAM;
-  launch.cols = 80;
-  launch.rows = 25;
-  launch.cwd = scratch.path().string();
-  Session s(launch);
+  Session s(e2e::standardLaunch(ZK_PROGRAM, scratch.path().string()));
 
   await(s, "the main menu", [&] {
     return s.console().text(32, 1, 9) == "MAIN MENU" && s.console().text(32, 4, 9) == "Rock&Roll" &&
