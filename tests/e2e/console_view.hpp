@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "emulator.hpp"
@@ -51,5 +52,10 @@ class ConsoleView {
   const Emulator& screen_;
   Layout layout_;
 };
+
+// The snake's glyphs: ═ ║ and the four double-line corners.
+bool isSnakeGlyph(const std::string& text);
+// The cells of the game's 30x24 field that show the snake, as (column, row).
+std::vector<std::pair<int, int>> snakeCells(const ConsoleView& view);
 
 }  // namespace zk::e2e

@@ -3,17 +3,11 @@
 #include "game_session.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 namespace zk::e2e {
 
 namespace {
-
-bool isSnakeGlyph(const std::string& text) {
-  static const std::array<std::string, 6> glyphs = {"═", "║", "╔", "╗", "╚", "╝"};
-  return std::ranges::find(glyphs, text) != glyphs.end();
-}
 
 using FieldCell = std::pair<int, int>;
 constexpr FieldCell kNoCell{0, 0};
@@ -188,18 +182,7 @@ int GameTest::selectedLine() const {
   return 0;
 }
 
-std::vector<std::pair<int, int>> GameTest::snakeCells() const {
-  std::vector<std::pair<int, int>> cells;
-  const ConsoleView view = console();
-  for (int row = 1; row <= 24; ++row) {
-    for (int col = 1; col <= 30; ++col) {
-      if (isSnakeGlyph(view.glyph(col, row).text)) {
-        cells.emplace_back(col, row);
-      }
-    }
-  }
-  return cells;
-}
+std::vector<std::pair<int, int>> GameTest::snakeCells() const { return e2e::snakeCells(console()); }
 
 std::pair<int, int> GameTest::foodCell() const {
   const ConsoleView view = console();

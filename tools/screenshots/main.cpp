@@ -2,6 +2,8 @@
 // scratch directory, and writes OUTDIR/menu.svg (the main menu at start) and
 // OUTDIR/game.svg (a game with the snake turned twice, so its corners show). Every step
 // waits for what the screen shows, not for a fixed time.
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -28,20 +30,10 @@ void await(Session& s, const std::string& what, const std::function<bool()>& con
   }
 }
 
-bool isSnake(const std::string& glyph) {
-  return glyph == "═" || glyph == "║" || glyph == "╔" || glyph == "╗" || glyph == "╚" ||
-         glyph == "╝";
-}
-
 // Snake cells in the field's rows above `row`.
-int snakeCellsAbove(const Session& s, int row) {
-  int count = 0;
-  for (int r = 1; r < row; ++r) {
-    for (int c = 1; c <= 30; ++c) {
-      count += isSnake(s.console().glyph(c, r).text) ? 1 : 0;
-    }
-  }
-  return count;
+std::ptrdiff_t snakeCellsAbove(const Session& s, int row) {
+  return std::ranges::count_if(e2e::snakeCells(s.console()),
+                               [&](const auto& cell) { return cell.second < row; });
 }
 
 // A ╗ (up, then left) with at least `cells` of the snake left of it on its row.
