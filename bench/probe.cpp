@@ -6,28 +6,14 @@
 #include <csignal>
 #include <utility>
 
-#include "console_view.hpp"
-
 namespace zk::bench {
 namespace {
 
 e2e::LaunchOptions launchOptions(const std::string& program, const std::string& cwd,
                                  WindowSize size, std::vector<std::string> args) {
-  e2e::LaunchOptions options;
-  options.program = program;
+  e2e::LaunchOptions options = e2e::standardLaunch(program, cwd, size.cols, size.rows);
   options.args = std::move(args);
-  options.cols = size.cols;
-  options.rows = size.rows;
-  options.cwd = cwd;
   return options;
-}
-
-// The console's rows as the screen shows them, one character per cell.
-std::string consoleText(const e2e::Emulator& emulator) {
-  const e2e::ConsoleView view(emulator);
-  std::string text;
-  for (int row = 1; row <= e2e::kConsoleRows; ++row) text += view.row(row) + "\n";
-  return text;
 }
 
 std::chrono::milliseconds roundedUp(Clock::duration span) {
@@ -39,51 +25,45 @@ std::chrono::milliseconds roundedUp(Clock::duration span) {
 Probe::Probe(const std::string& program, const std::string& cwd, WindowSize size,
              std::vector<std::string> args)
     : started_(Clock::now()),
-      emulator_(size.cols, size.rows, true),
-      process_(launchOptions(program, cwd, size, std::move(args))) {}
+      session_(launchOptions(program, cwd, size, std::move(args)), [this](std::size_t bytes) {
+        arrivals_.push_back({Clock::now(), bytes});
+      }) {}
 
 bool Probe::take(Clock::duration wait) {
-  const std::string output = process_.poll(roundedUp(wait));
-  if (output.empty()) return false;
-  arrivals_.push_back({Clock::now(), output.size()});
-  emulator_.feed(output);
-  const std::string replies = emulator_.takeReplies();
-  if (!replies.empty()) process_.write(replies);
-  return true;
+  const std::size_t before = session_.bytesReceived();
+  session_.pump(roundedUp(wait));
+  return session_.bytesReceived() != before;
 }
 
 void Probe::listen(Clock::duration span) {
-  const auto end = Clock::now() + span;
-  while (Clock::now() < end && !process_.quiet()) take(end - Clock::now());
+  session_.waitFor([] { return false; }, roundedUp(span));
 }
 
 std::optional<Clock::time_point> Probe::waitForText(std::string_view text,
                                                     Clock::duration timeout) {
-  const auto end = Clock::now() + timeout;
-  while (consoleText(emulator_).find(text) == std::string::npos) {
-    if (Clock::now() >= end || process_.quiet()) return std::nullopt;
-    take(end - Clock::now());
+  if (!session_.waitFor([&] { return session_.console().shows(text); }, roundedUp(timeout))) {
+    return std::nullopt;
   }
   if (arrivals_.empty()) return std::nullopt;
   return arrivals_.back().at;
 }
 
 void Probe::press(e2e::TermKey key, Clock::duration quiet) {
-  process_.write(emulator_.keyBytes(key));
+  session_.press(key);
   take(std::chrono::seconds(1));
   while (take(quiet)) {
   }
 }
 
-void Probe::send(e2e::TermKey key) { process_.write(emulator_.keyBytes(key)); }
+void Probe::send(e2e::TermKey key) { session_.press(key); }
 
-void Probe::signal(int signal) { process_.signal(signal); }
+void Probe::signal(int signal) { session_.signal(signal); }
 
 void Probe::listenAll(const std::vector<Probe*>& probes, Clock::duration span) {
   const auto end = Clock::now() + span;
   do {
     for (Probe* probe : probes) {
-      if (!probe->process_.quiet()) probe->take(std::chrono::milliseconds(1));
+      if (!probe->quiet()) probe->take(std::chrono::milliseconds(1));
     }
   } while (Clock::now() < end);
 }
@@ -95,9 +75,9 @@ std::size_t Probe::bytesSoFar() const {
 }
 
 void Probe::terminate() {
-  process_.signal(SIGTERM);
+  session_.signal(SIGTERM);
   const auto end = Clock::now() + std::chrono::seconds(2);
-  while (!process_.quiet() && Clock::now() < end) take(std::chrono::milliseconds(50));
+  while (!quiet() && Clock::now() < end) take(std::chrono::milliseconds(50));
 }
 
 }  // namespace zk::bench

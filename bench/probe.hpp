@@ -1,6 +1,6 @@
-// A program under measurement: started in a pseudo-terminal (80x25 unless told), its output read
-// as soon as it arrives and stamped with the steady clock on arrival, and fed to a
-// terminal emulator so that the benchmark can tell what the screen shows.
+// A program under measurement: started in a session of the end-to-end harness (80x25
+// unless told), its output read as soon as it arrives and stamped with the steady clock
+// on arrival, so that the benchmark can tell both when it came and what the screen shows.
 #pragma once
 
 #include <sys/types.h>
@@ -12,8 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "emulator.hpp"
-#include "pty_process.hpp"
+#include "harness.hpp"
 
 namespace zk::bench {
 
@@ -34,9 +33,11 @@ class Probe {
  public:
   Probe(const std::string& program, const std::string& cwd, WindowSize size = {},
         std::vector<std::string> args = {});
+  Probe(const Probe&) = delete;  // the session reports to this probe
+  Probe& operator=(const Probe&) = delete;
 
   Clock::time_point started() const { return started_; }
-  pid_t pid() const { return process_.pid(); }
+  pid_t pid() const { return session_.process().pid(); }
 
   // Reads everything that arrives for this long.
   void listen(Clock::duration span);
@@ -63,10 +64,11 @@ class Probe {
   // Waits up to `wait` for output and takes it; false when nothing came.
   bool take(Clock::duration wait);
 
+  bool quiet() const { return session_.process().quiet(); }
+
   Clock::time_point started_;
-  e2e::Emulator emulator_;
-  e2e::PtyProcess process_;
   std::vector<Arrival> arrivals_;
+  e2e::Session session_;
 };
 
 }  // namespace zk::bench

@@ -23,9 +23,9 @@ class Backend {
   // console keeps the mode and calls present and the plain operations only in theirs.
   virtual void setMode(int mode) = 0;
 
-  // Mode 1: make the display show the model, sending only what changed.
+  // Mode 1: make the display show the model, the cursor included, sending only what
+  // changed.
   virtual void present(const Screen& screen) = 0;
-  virtual void setCursorVisible(bool visible) = 0;
 
   // Mode 3: clear the ordinary screen in these colours; write text there.
   virtual void plainClear(std::uint8_t fg, std::uint8_t bg) = 0;

@@ -73,7 +73,7 @@ void Console::eraseBack() {
 std::string Console::cscanf(std::size_t maxLength) {
   std::string word;
   if (maxLength == 0) return word;
-  const bool wasVisible = cursorVisible_;
+  const bool wasVisible = screen_.cursorVisible();
   showCursor(true);
   for (;;) {
     const std::uint8_t code = getch();
@@ -122,10 +122,7 @@ void Console::srand(std::uint32_t seed) { random_.seed(seed); }
 
 std::int32_t Console::lrand() { return static_cast<std::int32_t>(random_() >> 1); }
 
-void Console::showCursor(bool visible) {
-  cursorVisible_ = visible;
-  backend_.setCursorVisible(visible);
-}
+void Console::showCursor(bool visible) { screen_.setCursorVisible(visible); }
 
 void Console::exit(int status) {
   present();

@@ -72,7 +72,6 @@ class Console {
   Backend& backend_;
   Screen screen_;
   int mode_ = 1;
-  bool cursorVisible_ = false;
   std::mt19937 random_;
 };
 

@@ -36,8 +36,8 @@ class MemoryBackend : public Backend {
   void setCalendarTime(std::int64_t seconds) { calendar_ = seconds; }
 
   int mode() const { return mode_; }
-  bool cursorVisible() const { return cursorVisible_; }
   const Screen& presented() const { return presented_; }  // as last presented
+  bool cursorVisible() const { return presented_.cursorVisible(); }
   int presentCount() const { return presents_; }
   // Plain output in mode 3 as glyph bytes, line feeds and carriage returns kept.
   const std::string& plainOutput() const { return plain_; }
@@ -45,7 +45,6 @@ class MemoryBackend : public Backend {
 
   void setMode(int mode) override;
   void present(const Screen& screen) override;
-  void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
   void plainClear(std::uint8_t fg, std::uint8_t bg) override;
   void plainWrite(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg) override;
   bool keyWaiting() override;
@@ -69,7 +68,6 @@ class MemoryBackend : public Backend {
   std::deque<Scripted> script_;
   std::int64_t calendar_ = 1'000'000;
   int mode_ = 1;
-  bool cursorVisible_ = false;
   Screen presented_;
   int presents_ = 0;
   std::string plain_;

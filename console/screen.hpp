@@ -1,6 +1,7 @@
-// The screen model: the cells of the current text mode, the cursor and the current
-// colours. Every console operation edits this model first; backends only present it.
-// Coordinates are (column, row) from (1,1); out-of-range positions are clamped.
+// The screen model: the cells of the current text mode, the cursor (where it is and
+// whether it shows) and the current colours. Every console operation edits this
+// model first; backends only present it. Coordinates are (column, row) from (1,1);
+// out-of-range positions are clamped.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,8 @@ class Screen {
   int columns() const { return columns_; }
   int rows() const { return kRows; }
 
-  // Starts afresh with the given width: blank light grey on black, cursor at (1,1).
+  // Starts afresh with the given width: blank light grey on black, cursor at (1,1),
+  // shown or hidden as before.
   void reset(int columns);
 
   const Cell& at(int column, int row) const;
@@ -35,6 +37,8 @@ class Screen {
   int cursorColumn() const { return cursorColumn_; }
   int cursorRow() const { return cursorRow_; }
   void moveCursor(int column, int row);
+  bool cursorVisible() const { return cursorVisible_; }
+  void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
   std::uint8_t foreground() const { return fg_; }
   std::uint8_t background() const { return bg_; }
@@ -58,6 +62,7 @@ class Screen {
   std::vector<Cell> cells_;
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
+  bool cursorVisible_ = false;
   std::uint8_t fg_ = 7;
   std::uint8_t bg_ = 0;
 };

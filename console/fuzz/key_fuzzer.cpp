@@ -7,25 +7,19 @@
 // (0-63) is its parameter: feed the next parameter+1 bytes (0: for the queue, 1: for
 // a reader), let parameter milliseconds pass and expire, or take up to parameter
 // codes (63: discard instead).
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
 #include "console/key_decoder.hpp"
+#include "fuzz_require.hpp"
 
 namespace {
 
 using zk::KeyDecoder;
+using zk::require;
 using Clock = KeyDecoder::Clock;
-
-void require(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-  }
-}
 
 class Run {
  public:

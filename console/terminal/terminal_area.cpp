@@ -63,6 +63,7 @@ void TerminalArea::start() {
 void TerminalArea::present(const Screen& screen) {
   cursorColumn_ = screen.cursorColumn();
   cursorRow_ = screen.cursorRow();
+  cursorVisible_ = screen.cursorVisible();
   if (screen.columns() != columns_) {
     columns_ = screen.columns();
     cells_.assign(static_cast<std::size_t>(columns_) * kAreaRows, Cell{});
@@ -81,12 +82,6 @@ void TerminalArea::present(const Screen& screen) {
       if (!tooSmall() && row <= rowsShown_) drawCell(column, row);
     }
   }
-  placeCursor();
-  out_.send();
-}
-
-void TerminalArea::setCursorVisible(bool visible) {
-  cursorVisible_ = visible;
   placeCursor();
   out_.send();
 }

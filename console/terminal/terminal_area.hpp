@@ -22,9 +22,9 @@ class TerminalArea {
   // present, in the same write.
   void start();
 
-  // Draws the cells that changed since the last call, then sends it all.
+  // Draws the cells and the cursor as they changed since the last call, then sends
+  // it all.
   void present(const Screen& screen);
-  void setCursorVisible(bool visible);
 
   // The window may have been resized: repaints only when its size changed.
   void resized();

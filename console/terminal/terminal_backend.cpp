@@ -56,7 +56,6 @@ class TerminalBackend final : public Backend {
 
   void setMode(int mode) override;
   void present(const Screen& screen) override;
-  void setCursorVisible(bool visible) override;
   void plainClear(std::uint8_t fg, std::uint8_t bg) override;
   void plainWrite(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg) override;
   bool keyWaiting() override;
@@ -83,6 +82,7 @@ class TerminalBackend final : public Backend {
   term::TerminalArea area_;
   term::PlainOutput plain_;
   term::PlainReplay replay_;
+  // As the console set it: what the waits, a suspend and the endings act on.
   int mode_ = 1;
   bool away_ = false;  // the terminal is the shell's: left for it, not yet come back
   bool restored_ = false;
@@ -122,23 +122,17 @@ void TerminalBackend::setMode(int mode) {
 
 void TerminalBackend::present(const Screen& screen) {
   serviceSignals();
-  if (mode_ == 1) area_.present(screen);
-}
-
-void TerminalBackend::setCursorVisible(bool visible) {
-  if (mode_ == 1) area_.setCursorVisible(visible);
+  area_.present(screen);
 }
 
 void TerminalBackend::plainClear(std::uint8_t fg, std::uint8_t bg) {
   serviceSignals();
-  if (mode_ != 3) return;
   replay_.cleared(fg, bg);
   plain_.clear(fg, bg);
 }
 
 void TerminalBackend::plainWrite(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg) {
   serviceSignals();
-  if (mode_ != 3) return;
   replay_.written(text, fg, bg);
   plain_.write(text, fg, bg);
 }

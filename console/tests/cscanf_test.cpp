@@ -65,7 +65,7 @@ TEST(CscanfCursor, VisibleWhileReadingThenAsBefore) {
   con.textmode(1);
   con.cscanf(5);
   EXPECT_EQ(backend.seenWhileReading, (std::vector<bool>{true, true}));
-  EXPECT_FALSE(backend.cursorVisible());
+  EXPECT_FALSE(con.screen().cursorVisible());
 }
 
 TEST(CscanfCursor, BackspaceAfterAWrapErasesOnThePreviousRow) {

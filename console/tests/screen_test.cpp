@@ -100,9 +100,11 @@ TEST(Screen, OutOfRangePositionsAndColoursAreClamped) {
 TEST(Screen, ResetChangesTheWidthAndRestoresGreyOnBlack) {
   Screen screen;
   screen.setBackground(1);
+  screen.setCursorVisible(true);
   putText(screen, "x");
   screen.reset(80);
   EXPECT_EQ(screen.columns(), 80);
+  EXPECT_TRUE(screen.cursorVisible());
   EXPECT_EQ(screen.background(), 0);
   EXPECT_EQ(screen.foreground(), 7);
   EXPECT_EQ(rowText(screen, 1), std::string(80, ' '));

@@ -135,7 +135,7 @@ TEST_F(PlayTest, TabShowsTheImitationPromptAndEndsTheProgram) {
   }
   EXPECT_EQ(backend.mode(), 3);
   EXPECT_EQ(backend.plainOutput(), "\nI:\\>x");
-  EXPECT_TRUE(backend.cursorVisible());
+  EXPECT_TRUE(con.screen().cursorVisible());
   EXPECT_EQ(con.screen().foreground(), 7);
   EXPECT_EQ(con.screen().background(), 0);
 }

@@ -7,14 +7,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "fuzz_require.hpp"
 #include "scores/score_table.hpp"
 #include "scores/table_file.hpp"
 #include "scratch_dir.hpp"
@@ -25,13 +24,7 @@ using zk::kNameField;
 using zk::kRecordBytes;
 using zk::kTableBytes;
 using zk::kTableRecords;
-
-void require(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-  }
-}
+using zk::require;
 
 void requireValid(const std::vector<std::uint8_t>& image) {
   require(image.size() == kTableBytes, "a table is 240 bytes");

@@ -40,8 +40,8 @@ TEST_F(HighscoreTest, RecordingWithoutATableLeavesANoteInFieldColours) {
   con.gotoxy(9, 9);
   HIGHSCORE(con, 50);
   EXPECT_EQ(row(1, 1, 28), "No high.dat: score not kept ");
-  EXPECT_EQ(rowForegrounds(con.screen(), 1).substr(0, 27), std::string(27, 'e'));
-  EXPECT_EQ(rowBackgrounds(con.screen(), 1).substr(0, 27), std::string(27, '1'));
+  EXPECT_EQ(rowForegrounds(con.screen(), 1, 1, 27), std::string(27, 'e'));
+  EXPECT_EQ(rowBackgrounds(con.screen(), 1, 1, 27), std::string(27, '1'));
   EXPECT_TRUE(files().empty());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_session.hpp"
+#include "terminal_found.hpp"
 
 namespace zk::e2e {
 namespace {
@@ -53,9 +54,7 @@ TEST_P(Arguments, AnsweredWithoutTouchingTheTerminal) {
     EXPECT_EQ(err, "");
   }
 
-  const auto settings = session_->process().settings();
-  ASSERT_TRUE(settings.has_value());
-  EXPECT_EQ(describeSettings(*settings), describeSettings(session_->process().initialSettings()));
+  EXPECT_TRUE(settingsAsFound(*session_));
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 

@@ -1,6 +1,9 @@
 // The placement of the console area in the window, and reading cells back through it.
 #include "console_view.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace zk::e2e {
 
 Layout Layout::of(int cols, int rows) {
@@ -42,12 +45,34 @@ std::string ConsoleView::text(int col, int row, int length) const {
   return out;
 }
 
+bool ConsoleView::shows(std::string_view wanted) const {
+  for (int r = 1; r <= kConsoleRows; ++r) {
+    if (row(r).find(wanted) != std::string::npos) return true;
+  }
+  return false;
+}
+
 std::vector<ConsoleCell> ConsoleView::picture() const {
   std::vector<ConsoleCell> cells;
   cells.reserve(static_cast<std::size_t>(kConsoleCols) * kConsoleRows);
   for (int row = 1; row <= kConsoleRows; ++row) {
     for (int col = 1; col <= kConsoleCols; ++col) {
       cells.push_back(at(col, row));
+    }
+  }
+  return cells;
+}
+
+bool isSnakeGlyph(const std::string& text) {
+  static const std::array<std::string, 6> glyphs = {"═", "║", "╔", "╗", "╚", "╝"};
+  return std::ranges::find(glyphs, text) != glyphs.end();
+}
+
+std::vector<std::pair<int, int>> snakeCells(const ConsoleView& view) {
+  std::vector<std::pair<int, int>> cells;
+  for (int row = 1; row <= 24; ++row) {
+    for (int col = 1; col <= 30; ++col) {
+      if (isSnakeGlyph(view.glyph(col, row).text)) cells.emplace_back(col, row);
     }
   }
   return cells;

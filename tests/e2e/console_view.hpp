@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "emulator.hpp"
@@ -41,6 +43,8 @@ class ConsoleView {
   // The glyphs of `length` cells from (col,row), one character per cell.
   std::string text(int col, int row, int length) const;
   std::string row(int row) const { return text(1, row, kConsoleCols); }
+  // The text stands within one of the rows.
+  bool shows(std::string_view wanted) const;
   // All 40x25 cells, for comparing two pictures.
   std::vector<ConsoleCell> picture() const;
 
@@ -48,5 +52,10 @@ class ConsoleView {
   const Emulator& screen_;
   Layout layout_;
 };
+
+// The snake's glyphs: ═ ║ and the four double-line corners.
+bool isSnakeGlyph(const std::string& text);
+// The cells of the game's 30x24 field that show the snake, as (column, row).
+std::vector<std::pair<int, int>> snakeCells(const ConsoleView& view);
 
 }  // namespace zk::e2e

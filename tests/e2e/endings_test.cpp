@@ -181,9 +181,7 @@ TEST_F(GameTest, ASecondSignalEndsAProgramStuckOnOutput) {
   }
   EXPECT_FALSE(alive());
   EXPECT_EQ(s.waitExit(), ExitStatus::killedBy(SIGTERM));
-  const auto settings = s.process().settings();
-  ASSERT_TRUE(settings.has_value());
-  EXPECT_EQ(describeSettings(*settings), describeSettings(s.process().initialSettings()));
+  EXPECT_TRUE(settingsAsFound(s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Where, VanishedTerminal, ::testing::Bool(),

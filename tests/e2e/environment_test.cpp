@@ -6,19 +6,36 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "game_session.hpp"
+#include "terminal_found.hpp"
 
 namespace zk::e2e {
 namespace {
-
-using Environment = GameTest;
 
 bool oneLine(const std::string& text) {
   return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
 }
 
 bool dirEmpty(const std::filesystem::path& dir) { return std::filesystem::is_empty(dir); }
+
+class Environment : public GameTest {
+ protected:
+  // Started so, the program ends with status 2 and one line on standard error, having
+  // written nothing to the terminal and made no file.
+  void expectRefused(const LaunchOptions& launch) {
+    LaunchOptions capturing = launch;
+    capturing.captureStderr = true;
+    session_ = std::make_unique<Session>(capturing);
+    EXPECT_EQ(session_->waitExit(), ExitStatus::exited(2));
+    const std::string& err = session_->process().capturedStderr();
+    EXPECT_TRUE(oneLine(err)) << err;
+    EXPECT_EQ(session_->bytesReceived(), 0u) << session_->transcript();
+    EXPECT_TRUE(dirEmpty(dir_));
+  }
+};
 
 bool boxDrawing(const std::string& text) { return text >= "\u2500" && text <= "\u257f"; }
 
@@ -32,39 +49,27 @@ TEST_F(Environment, NoTerminalAtAll) {
 }
 
 // One of the two standard streams redirected, the other on the terminal.
-class Redirected : public GameTest, public ::testing::WithParamInterface<bool> {};
+class Redirected : public Environment, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Redirected, StreamIsNotATerminal) {
   LaunchOptions launch = options();
   launch.stdinFromNull = GetParam();
   launch.captureStdout = !GetParam();
-  launch.captureStderr = true;
-  session_ = std::make_unique<Session>(launch);
-  EXPECT_EQ(session_->waitExit(), ExitStatus::exited(2));
-  EXPECT_TRUE(oneLine(session_->process().capturedStderr()))
-      << session_->process().capturedStderr();
+  expectRefused(launch);
   EXPECT_EQ(session_->process().capturedStdout(), "");
-  EXPECT_EQ(session_->bytesReceived(), 0u) << session_->transcript();
-  EXPECT_TRUE(dirEmpty(dir_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, Redirected, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Input" : "Output"; });
 
 // A terminal type the database does not know, and one that cannot place the cursor.
-class UnusableTerminal : public GameTest, public ::testing::WithParamInterface<const char*> {};
+class UnusableTerminal : public Environment, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnusableTerminal, SaysSoAndTouchesNothing) {
   LaunchOptions launch = options();
   launch.env["TERM"] = GetParam();
-  launch.captureStderr = true;
-  session_ = std::make_unique<Session>(launch);
-  EXPECT_EQ(session_->waitExit(), ExitStatus::exited(2));
-  EXPECT_TRUE(oneLine(session_->process().capturedStderr()))
-      << session_->process().capturedStderr();
-  EXPECT_EQ(session_->bytesReceived(), 0u) << session_->transcript();
-  EXPECT_TRUE(settingsAsFound());
-  EXPECT_TRUE(dirEmpty(dir_));
+  expectRefused(launch);
+  EXPECT_TRUE(settingsAsFound(*session_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminal,

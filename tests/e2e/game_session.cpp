@@ -3,17 +3,11 @@
 #include "game_session.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 namespace zk::e2e {
 
 namespace {
-
-bool isSnakeGlyph(const std::string& text) {
-  static const std::array<std::string, 6> glyphs = {"═", "║", "╔", "╗", "╚", "╝"};
-  return std::ranges::find(glyphs, text) != glyphs.end();
-}
 
 using FieldCell = std::pair<int, int>;
 constexpr FieldCell kNoCell{0, 0};
@@ -75,12 +69,7 @@ std::string rtrim(std::string s) {
 }  // namespace
 
 LaunchOptions GameTest::options(int cols, int rows) const {
-  LaunchOptions launch;
-  launch.program = ZK_PROGRAM;
-  launch.cols = cols;
-  launch.rows = rows;
-  launch.cwd = dir_.string();
-  return launch;
+  return standardLaunch(ZK_PROGRAM, dir_.string(), cols, rows);
 }
 
 Session& GameTest::start(int cols, int rows) { return start(options(cols, rows)); }
@@ -193,18 +182,7 @@ int GameTest::selectedLine() const {
   return 0;
 }
 
-std::vector<std::pair<int, int>> GameTest::snakeCells() const {
-  std::vector<std::pair<int, int>> cells;
-  const ConsoleView view = console();
-  for (int row = 1; row <= 24; ++row) {
-    for (int col = 1; col <= 30; ++col) {
-      if (isSnakeGlyph(view.glyph(col, row).text)) {
-        cells.emplace_back(col, row);
-      }
-    }
-  }
-  return cells;
-}
+std::vector<std::pair<int, int>> GameTest::snakeCells() const { return e2e::snakeCells(console()); }
 
 std::pair<int, int> GameTest::foodCell() const {
   const ConsoleView view = console();
@@ -225,17 +203,6 @@ std::string GameTest::dump() const {
     out += "|" + session_->screen().rowText(row) + "|\n";
   }
   return out;
-}
-
-::testing::AssertionResult GameTest::settingsAsFound() const {
-  const auto settings = session_->process().settings();
-  if (!settings.has_value()) {
-    return ::testing::AssertionFailure() << "the terminal's settings cannot be read";
-  }
-  const std::string now = describeSettings(*settings);
-  const std::string found = describeSettings(session_->process().initialSettings());
-  if (now == found) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "settings now:\n" << now << "\nas found:\n" << found;
 }
 
 std::string ordinaryScreenText(const Emulator& screen) {

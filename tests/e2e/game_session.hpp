@@ -63,8 +63,6 @@ class GameTest : public ::testing::Test {
   std::pair<int, int> foodCell() const;
   // The whole terminal as text, for failure messages.
   std::string dump() const;
-  // The terminal's settings are the ones the program found when it started.
-  ::testing::AssertionResult settingsAsFound() const;
 
   // Declared before the session, so the program has ended before its directory goes.
   ScratchDir scratch_{"zephyrkin-e2e"};

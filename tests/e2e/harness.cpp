@@ -1,12 +1,17 @@
 // Session: the pseudo-terminal's output fed into the emulator, and the waits on it.
 #include "harness.hpp"
 
+#include <utility>
+
 namespace zk::e2e {
 
-Session::Session(const LaunchOptions& options)
-    : emulator_(options.cols, options.rows, options.utf8), process_(options) {}
+Session::Session(const LaunchOptions& options, std::function<void(std::size_t)> onOutput)
+    : emulator_(options.cols, options.rows, options.utf8),
+      process_(options),
+      onOutput_(std::move(onOutput)) {}
 
 void Session::take(const std::string& output) {
+  if (onOutput_ && !output.empty()) onOutput_(output.size());
   transcript_ += output;
   emulator_.feed(output);
   const std::string replies = emulator_.takeReplies();
@@ -24,16 +29,16 @@ bool Session::waitFor(const std::function<bool()>& condition, std::chrono::milli
     if (condition()) {
       return true;
     }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
+    const auto now = Clock::now();
+    if (now >= deadline) {
       return false;
     }
     if (process_.quiet()) {
       pump();
       return condition();
     }
-    pump(left);
+    // Rounded up: a wait of less than a millisecond still reads what has come.
+    pump(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,7 +51,10 @@ inline constexpr std::string_view kF1 = "\x1bOP";
 
 class Session {
  public:
-  explicit Session(const LaunchOptions& options);
+  // onOutput, when given, hears of every read of the program's output (its size) the
+  // moment it arrives, before the emulator takes it.
+  explicit Session(const LaunchOptions& options,
+                   std::function<void(std::size_t bytes)> onOutput = {});
 
   // Takes whatever output has arrived, waiting up to `wait` for the first of it.
   void pump(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
@@ -87,6 +91,7 @@ class Session {
 
   Emulator emulator_;
   PtyProcess process_;
+  std::function<void(std::size_t)> onOutput_;
   std::string transcript_;
 };
 

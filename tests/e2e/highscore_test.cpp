@@ -65,23 +65,11 @@ class HighScore : public GameTest {
     std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes(kBefore);
   }
 
-  // A one-point game ended with Esc, up to the name prompt.
+  // A one-point game ended with Esc, up to the name prompt at rank 4.
   bool reachNamePrompt() {
-    Session& s = start();
-    if (!menuShown()) {
-      return false;
-    }
-    turnWallsOff();
-    setSlowestSpeed();
-    playFromMenu();
-    if (!eatFood()) {
-      return false;
-    }
-    s.press(TermKey::Escape);
-    return s.waitFor([&] {
-      return consoleText(1, 1, 24) == "Congratulations! Rank 4 " &&
-             consoleText(1, 2, 12) == "Enter Name: ";
-    });
+    start();
+    return menuShown() && playToNamePrompt() &&
+           session_->waitFor([&] { return consoleText(1, 1, 24) == "Congratulations! Rank 4 "; });
   }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game_session.hpp"
+#include "terminal_found.hpp"
 
 namespace zk::e2e {
 namespace {
@@ -40,9 +41,7 @@ class JobControl : public GameTest {
 
   bool givenBack() const {
     const Session& s = *session_;
-    const auto settings = s.process().settings();
-    return settings && sameSettings(*settings, s.process().initialSettings()) &&
-           !s.screen().altScreen() && s.screen().cursorVisible();
+    return settingsAsFound(s) && !s.screen().altScreen() && s.screen().cursorVisible();
   }
 
   // Ctrl-Z, then fg once the terminal is the shell's again; true when the screen

@@ -84,6 +84,16 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
   return out << status.describe();
 }
 
+LaunchOptions standardLaunch(const std::string& program, const std::string& cwd, int cols,
+                             int rows) {
+  LaunchOptions launch;
+  launch.program = program;
+  launch.cols = cols;
+  launch.rows = rows;
+  launch.cwd = cwd;
+  return launch;
+}
+
 std::string describeSettings(const termios& s) {
   std::string out;
   char field[16];
@@ -96,10 +106,6 @@ std::string describeSettings(const termios& s) {
     out += field;
   }
   return out;
-}
-
-bool sameSettings(const termios& a, const termios& b) {
-  return describeSettings(a) == describeSettings(b);
 }
 
 PtyProcess::PtyProcess(const LaunchOptions& options) {

@@ -39,6 +39,10 @@ struct LaunchOptions {
   bool captureStderr = false;
 };
 
+// The usual launch: the program in a window of this size, working in `cwd`.
+LaunchOptions standardLaunch(const std::string& program, const std::string& cwd, int cols = 80,
+                             int rows = 25);
+
 struct ExitStatus {
   enum class Kind { Exited, Signalled };
   Kind kind = Kind::Exited;
@@ -54,7 +58,6 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
 
 // The termios fields that make up the terminal's settings, in the form of `stty -g`.
 std::string describeSettings(const termios& settings);
-bool sameSettings(const termios& a, const termios& b);
 
 class PtyProcess {
  public:

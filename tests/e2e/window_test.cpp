@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "game_session.hpp"
+#include "terminal_found.hpp"
 
 namespace zk::e2e {
 namespace {
@@ -185,7 +186,7 @@ TEST_F(Window, CtrlZSuspendsWithTheTerminalRestoredAndResumeRepaints) {
   const auto before = console().picture();
   s.send(bytes::kCtrlZ);
   ASSERT_TRUE(s.waitStopped()) << dump();
-  EXPECT_TRUE(settingsAsFound());
+  EXPECT_TRUE(settingsAsFound(s));
   EXPECT_FALSE(s.screen().altScreen());
   EXPECT_TRUE(s.screen().cursorVisible());
 

@@ -2,6 +2,8 @@
 // scratch directory, and writes OUTDIR/menu.svg (the main menu at start) and
 // OUTDIR/game.svg (a game with the snake turned twice, so its corners show). Every step
 // waits for what the screen shows, not for a fixed time.
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -28,20 +30,10 @@ void await(Session& s, const std::string& what, const std::function<bool()>& con
   }
 }
 
-bool isSnake(const std::string& glyph) {
-  return glyph == "═" || glyph == "║" || glyph == "╔" || glyph == "╗" || glyph == "╚" ||
-         glyph == "╝";
-}
-
 // Snake cells in the field's rows above `row`.
-int snakeCellsAbove(const Session& s, int row) {
-  int count = 0;
-  for (int r = 1; r < row; ++r) {
-    for (int c = 1; c <= 30; ++c) {
-      count += isSnake(s.console().glyph(c, r).text) ? 1 : 0;
-    }
-  }
-  return count;
+std::ptrdiff_t snakeCellsAbove(const Session& s, int row) {
+  return std::ranges::count_if(e2e::snakeCells(s.console()),
+                               [&](const auto& cell) { return cell.second < row; });
 }
 
 // A ╗ (up, then left) with at least `cells` of the snake left of it on its row.
@@ -72,12 +64,7 @@ void write(const fs::path& file, const std::string& svg) {
 
 void shoot(const fs::path& outDir) {
   const ScratchDir scratch("zephyrkin-shots");
-  e2e::LaunchOptions launch;
-  launch.program = ZK_PROGRAM;
-  launch.cols = 80;
-  launch.rows = 25;
-  launch.cwd = scratch.path().string();
-  Session s(launch);
+  Session s(e2e::standardLaunch(ZK_PROGRAM, scratch.path().string()));
 
   await(s, "the main menu", [&] {
     return s.console().text(32, 1, 9) == "MAIN MENU" && s.console().text(32, 4, 9) == "Rock&Roll" &&
