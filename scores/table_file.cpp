@@ -8,8 +8,8 @@
 // Writing in place gives up the replace's crash safety: a crash or a full disk in the
 // middle of the write can leave a mix of old and new records. It is used only where
 // the replace cannot keep the table as it was: no file with its group and mode can be
-// made in its directory, or the new file would belong to the player rather than to
-// the table's owner.
+// made in its directory, the new file would belong to the player rather than to the
+// table's owner, or other hard links to the table would keep the old one.
 #include "scores/table_file.hpp"
 
 #include <fcntl.h>
@@ -232,7 +232,9 @@ RecordOutcome recordEntry(const std::filesystem::path& dir, const ScoreEntry& en
   insertEntry(merged, slot, entry);
   const TableImage image = encodeTable(merged);
   std::optional<int> error;
-  if (held.st_uid == geteuid()) error = replaceTable(table.file, image, held);
+  // A table with other hard links is shared through them: a replace would leave
+  // them with the old table.
+  if (held.st_uid == geteuid() && held.st_nlink == 1) error = replaceTable(table.file, image, held);
   if (!error) error = writeInPlace(table.fd.get(), image, held.st_size);
   return {*error, *error == 0 ? slot : kTableRecords};
 }

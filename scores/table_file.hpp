@@ -33,8 +33,8 @@ using LockWait = std::function<bool()>;
 // Locks the table (EWOULDBLOCK once the wait gives up), reads it again as it is now,
 // inserts the entry and writes it back, so two games finishing together both keep
 // their entries. The new table replaces the old in one rename that leaves either
-// whole; where no temporary file can be made beside it, or it belongs to another
-// user, the image is written over the old in place instead.
+// whole; where no temporary file can be made beside it, it belongs to another user,
+// or it has other hard links, the image is written over the old in place instead.
 struct RecordOutcome {
   int error = 0;  // why it failed; nothing written then, but for a write in place cut short
   int slot = kTableRecords;  // where the entry went; kTableRecords: outscored meanwhile

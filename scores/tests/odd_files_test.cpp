@@ -196,6 +196,17 @@ const OddCase kCases[] = {
      [](const Place& p) {
        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(p.dir), {}), 1);
      }},
+    {"table with a second hard link", false,
+     [](const Place& p) {
+       std::filesystem::create_directory(p.dir / "shared");
+       p.own(p.dir / "shared");
+       p.lay(p.dir / "shared" / "high.dat", 0644);
+       std::filesystem::create_hard_link(p.dir / "shared" / "high.dat", p.table());
+     },
+     kShown, "kept", "shared/high.dat",
+     [](const Place& p) {
+       EXPECT_TRUE(std::filesystem::equivalent(p.table(), p.dir / "shared" / "high.dat"));
+     }},
     {"another user's table", true,
      [](const Place& p) {
        p.lay(p.table(), 0666);
