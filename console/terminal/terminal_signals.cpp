@@ -54,8 +54,7 @@ void setDefaultAndRaise(int signal) {
 void onEnding(int signal) {
   const int savedErrno = errno;
   int none = 0;
-  // A terminal that went away shows itself as SIGPIPE; it is ended as a hangup.
-  if (!terminateSignal.compare_exchange_strong(none, signal == SIGPIPE ? SIGHUP : signal)) {
+  if (!terminateSignal.compare_exchange_strong(none, signal)) {
     rescueTerminal();
     setDefaultAndRaise(signal);
   }

@@ -64,6 +64,8 @@ const Ending kEndings[] = {
     // with in the handler itself.
     {"Sigusr1InAGame", true, [](Session& s) { s.signal(SIGUSR1); }, ExitStatus::killedBy(SIGUSR1),
      ""},
+    {"SigpipeInTheMenu", false, [](Session& s) { s.signal(SIGPIPE); },
+     ExitStatus::killedBy(SIGPIPE), ""},
     {"SigalrmInTheMenu", false, [](Session& s) { s.signal(SIGALRM); },
      ExitStatus::killedBy(SIGALRM), ""},
     {"SigsegvInAGame", true, [](Session& s) { s.signal(SIGSEGV); }, ExitStatus::killedBy(SIGSEGV),
