@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "console/printable.hpp"
+
 namespace zk {
 namespace {
 
@@ -31,7 +33,7 @@ std::optional<int> handleArguments(int argc, const char* const* argv) {
   if (argc == 2 && first == "--version") return print(kVersion);
   const bool known = first == "--help" || first == "--version";
   std::fprintf(stderr, "zephyrkin: unexpected argument '%s' (zephyrkin --help shows the usage)\n",
-               known ? argv[2] : argv[1]);
+               printable(known ? argv[2] : argv[1]).c_str());
   return 2;
 }
 

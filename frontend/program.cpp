@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/printable.hpp"
 #include "frontend/main_menu.hpp"
 
 namespace zk {
@@ -12,8 +13,7 @@ namespace {
 
 int fail(std::unique_ptr<Backend>& backend, std::string_view what) {
   backend.reset();
-  what = what.substr(0, what.find('\n'));
-  std::fprintf(stderr, "zephyrkin: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::fprintf(stderr, "zephyrkin: %s\n", printable(what.substr(0, what.find('\n'))).c_str());
   return kInternalFailure;
 }
 

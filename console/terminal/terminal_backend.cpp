@@ -29,6 +29,7 @@
 #include <ctime>
 #include <string>
 
+#include "console/printable.hpp"
 #include "console/terminal/terminal_area.hpp"
 #include "console/terminal/terminal_input.hpp"
 #include "console/terminal/terminal_locale.hpp"
@@ -43,7 +44,7 @@ namespace zk {
 namespace {
 
 [[noreturn]] void refuse(const std::string& why) {
-  std::fprintf(stderr, "zephyrkin: %s\n", why.c_str());
+  std::fprintf(stderr, "zephyrkin: %s\n", printable(why).c_str());
   std::exit(2);
 }
 

@@ -1,6 +1,7 @@
 // The command line is answered before the terminal is touched: --help and --version on
 // standard output with status 0, anything else one line on standard error naming
-// --help and status 2. The terminal's settings stay as they were and no file appears.
+// --help and status 2, its control bytes shown rather than sent. The terminal's
+// settings stay as they were and no file appears.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +48,7 @@ TEST_P(Arguments, AnsweredWithoutTouchingTheTerminal) {
   }
 
   const std::string& err = session_->process().capturedStderr();
+  EXPECT_EQ(err.find('\x1b'), std::string::npos) << "a control byte reached the terminal";
   if (c.errorLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("--help"), std::string::npos) << err;
@@ -68,6 +70,7 @@ const ArgumentCase kCases[] = {
     {"UnknownOption", {"-h"}, {}, 2, true},
     {"Word", {"fast"}, {}, 2, true},
     {"HelpWithMore", {"--help", "--version"}, {}, 2, true},
+    {"ControlBytes", {"\x1b[31mred"}, {}, 2, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Arguments, ::testing::ValuesIn(kCases),
