@@ -290,8 +290,12 @@ void PtyProcess::signal(int signal) {
   }
 }
 
+// The job counts as running from here: the keeper's report that it continued may come
+// after the next Ctrl-Z is typed, and a stop seen then must be that Ctrl-Z's, or the
+// keeper would take the terminal back after the next fg.
 void PtyProcess::resume() {
   if (keeper_ > 0 && !exit_) {
+    stopped_ = false;
     ::kill(keeper_, SIGUSR1);
   }
 }
