@@ -178,14 +178,18 @@ void TerminalCanvas::setPen(const Pen& pen) {
 
 // Resetting the attributes may or may not leave the line-drawing set; it does where
 // the reset string holds the string that leaves it (as on vt100 and xterm).
+// The description does not change once loaded, so this is worked out once.
 bool TerminalCanvas::resetLeavesLineDrawing() {
-  const Capabilities& caps = capabilities();
-  if (caps.resetAttributes == nullptr || caps.exitLineDrawing == nullptr) return false;
-  std::string reset;
-  std::string exit;
-  appendCapability(reset, caps.resetAttributes);
-  appendCapability(exit, caps.exitLineDrawing);
-  return reset.find(exit) != std::string::npos;
+  static const bool leaves = [] {
+    const Capabilities& caps = capabilities();
+    if (caps.resetAttributes == nullptr || caps.exitLineDrawing == nullptr) return false;
+    std::string reset;
+    std::string exit;
+    appendCapability(reset, caps.resetAttributes);
+    appendCapability(exit, caps.exitLineDrawing);
+    return reset.find(exit) != std::string::npos;
+  }();
+  return leaves;
 }
 
 void TerminalCanvas::appendGlyph(std::uint8_t glyph) {
