@@ -19,7 +19,7 @@ constexpr int kNarrowColumns = 40;
 // With exactly this many rows the status line is not shown.
 constexpr int kLeastRows = kAreaRows - 1;
 
-// Around the area, and the too-small notice: light grey on black.
+// Around the area white on black, the too-small notice light grey on black.
 constexpr std::uint8_t kMarginFg = 15;
 constexpr std::uint8_t kNoticeFg = 7;
 constexpr std::uint8_t kBlack = 0;

@@ -96,7 +96,7 @@ TerminalBackend::TerminalBackend(bool utf8)
   // percent of a frame at speed 15.
   prctl(PR_SET_TIMERSLACK, 1UL);
   if (!term::installSignalHandlers()) refuse("cannot set up signal handling");
-  modes_.enterGameInput();
+  modes_.enterKeyInput();
   term::prepareRescue(modes_.original());
   term::setShown(term::Showing::Area);
   area_.start();
@@ -111,12 +111,10 @@ void TerminalBackend::setMode(int mode) {
     area_.leave();
     term::setShown(shown());
     replay_.forget();
-    modes_.enterPlainInput();
     plain_.showCursor();
   } else {
     plain_.resetAttributes();
     term::setShown(shown());
-    modes_.enterGameInput();
     area_.resume();
   }
 }
@@ -226,11 +224,10 @@ void TerminalBackend::leaveForShell() {
 void TerminalBackend::comeBack() {
   away_ = false;
   term::setShown(shown());
+  modes_.enterKeyInput();
   if (mode_ == 1) {
-    modes_.enterGameInput();
     area_.resume();
   } else {
-    modes_.enterPlainInput();
     plain_.showCursor();
     replay_.replay(plain_);
   }

@@ -10,16 +10,9 @@ bool TtyModes::capture() {
   return captured_;
 }
 
-void TtyModes::enterGameInput() {
-  termios now{};
-  if (tcgetattr(STDIN_FILENO, &now) == 0) applyGameInput(now);
-}
-
-void TtyModes::enterPlainInput() {
-  if (captured_) applyGameInput(original_);
-}
-
-void TtyModes::applyGameInput(termios settings) {
+void TtyModes::enterKeyInput() {
+  if (!captured_) return;
+  termios settings = original_;
   settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
   settings.c_lflag |= ISIG;
   settings.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP));

@@ -12,12 +12,10 @@ class TtyModes {
   bool capture();
 
   // Keys one byte at a time without echo or line editing, Ctrl-S and Ctrl-Q as
-  // ordinary keys, Ctrl-C, Ctrl-\ and Ctrl-Z still signals. Based on the settings
-  // now in force, so curses' own choices for the alternate screen are kept.
-  void enterGameInput();
-  // The same, based on the settings found at the start (for plain output, where
-  // the terminal's own line feed processing is wanted).
-  void enterPlainInput();
+  // ordinary keys, Ctrl-C, Ctrl-\ and Ctrl-Z still signals; in both modes, so the
+  // output keeps the settings found at the start (the terminal's own line feed
+  // processing for plain output among them).
+  void enterKeyInput();
 
   void restore();
   void flushInput();
@@ -26,8 +24,6 @@ class TtyModes {
   const termios* original() const { return captured_ ? &original_ : nullptr; }
 
  private:
-  void applyGameInput(termios settings);
-
   termios original_{};
   bool captured_ = false;
 };

@@ -18,8 +18,8 @@ struct PendingSignals {
   bool resized = false;  // SIGWINCH
 };
 
-// Installs the handlers (before curses starts, so it leaves these signals to us).
-// Returns false when the self-pipe cannot be made.
+// Installs the handlers, leaving alone the signals ignored at start. Returns false
+// when the self-pipe cannot be made.
 bool installSignalHandlers();
 
 // The read end of the self-pipe, readable whenever a signal has been recorded.
@@ -37,7 +37,7 @@ void stopProcess(bool resumedAlready);
 [[noreturn]] void dieBySignal(int signal);
 
 // While one lives, SIGTTOU is held back: the terminal can then be set and written
-// from the background, after a shell has already taken it back, as curses does.
+// from the background, after a shell has already taken it back.
 class SigttouHold {
  public:
   SigttouHold();
