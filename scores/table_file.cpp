@@ -174,11 +174,10 @@ int lockCurrentTable(const std::filesystem::path& dir, const LockWait& wait, Ope
     table = openTable(dir, TableAccess::Update);
     if (table.error != 0) return table.error;
     if (const int error = lock(table.fd.get(), wait); error != 0) return error;
-    struct stat held;
-    struct stat named;
-    if (fstat(table.fd.get(), &held) != 0) return errno;
+    // As it is now that no other game can change it.
+    if (fstat(table.fd.get(), &table.status) != 0) return errno;
     const TableLocation now = locateTable(dir);
-    if (now.error == 0 && stat(now.file.c_str(), &named) == 0 && sameFile(held, named)) return 0;
+    if (now.error == 0 && sameFile(table.status, now.status)) return 0;
   }
 }
 
@@ -223,8 +222,7 @@ RecordOutcome recordEntry(const std::filesystem::path& dir, const ScoreEntry& en
   if (const int error = lockCurrentTable(dir, wait, table); error != 0) return {error};
   const TableRead now = readTable(table.fd.get());
   if (now.error != 0) return {now.error};
-  struct stat held;
-  if (fstat(table.fd.get(), &held) != 0) return {errno};
+  const struct stat& held = table.status;
 
   Table merged = completeTable(now.entries);
   const int slot = findSlot(merged, entry.score);

@@ -51,6 +51,7 @@ TableLocation locateTable(const std::filesystem::path& dir) {
     if (stat(where.file.c_str(), &named) != 0) return {{}, errno};
   }
   if (const int error = typeError(named.st_mode); error != 0) return {{}, error};
+  where.status = named;
   return where;
 }
 
@@ -65,7 +66,7 @@ OpenedTable openTable(const std::filesystem::path& dir, TableAccess access) {
   if (const int error = typeError(held.st_mode); error != 0) return {{}, {}, error};
   const int flags = fcntl(fd.get(), F_GETFL);
   if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return {{}, {}, errno};
-  return {std::move(fd), std::move(where.file), 0};
+  return {std::move(fd), std::move(where.file), 0, held};
 }
 
 }  // namespace zk

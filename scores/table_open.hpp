@@ -5,6 +5,8 @@
 // there between the check and the open is refused by the same check afterwards.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace zk {
@@ -41,7 +43,8 @@ class Descriptor {
 // its own directory, so the link stays a link.
 struct TableLocation {
   std::filesystem::path file;
-  int error = 0;  // ENOENT: no high.dat at all
+  int error = 0;          // ENOENT: no high.dat at all
+  struct stat status {};  // of the file, once located
 };
 
 TableLocation locateTable(const std::filesystem::path& dir);
@@ -54,6 +57,7 @@ struct OpenedTable {
   Descriptor fd;
   std::filesystem::path file;
   int error = 0;
+  struct stat status {};  // of the descriptor, as opened
 };
 
 OpenedTable openTable(const std::filesystem::path& dir, TableAccess access);
