@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "console/console.hpp"
-#include "game/play.hpp"
 
 namespace zk {
 

@@ -4,6 +4,7 @@
 
 #include "console/routines.hpp"
 #include "game/game.hpp"
+#include "game/play.hpp"
 
 namespace zk {
 

@@ -10,6 +10,7 @@
 #include "console/memory_backend.hpp"
 #include "console/routines.hpp"
 #include "game/game.hpp"
+#include "game/play.hpp"
 
 namespace zk::testing {
 
