@@ -1,12 +1,12 @@
 // HIGHSCORE, its recording path and the notes a failed table operation leaves on the
 // field. The rank is found in memory and the file is written only once the name is
-// typed, in one replace, so a game that ends at the prompt leaves the table exactly as
-// it was. The table is opened for writing before the name is asked for, so a table the
-// player may not change is refused at once, and read again under a lock just before
-// the replace, so two games finishing together both keep their entries. The lock is
-// waited for through the console's wait, for about two seconds at most, so signals
-// end the program meanwhile. Notes are at most 30 columns, so they never run past the
-// field into the gap or the panel.
+// typed, in one replace (or in place, where a replace could not keep the table as it
+// was), so a game that ends at the prompt leaves the table exactly as it was. The table is opened
+// for writing before the name is asked for, so a table the player may not change is refused at
+// once, and read again under a lock just before the replace, so two games finishing together both
+// keep their entries. The lock is waited for through the console's wait, for about two seconds at
+// most, so signals end the program meanwhile. Notes are at most 30 columns, so they never run past
+// the field into the gap or the panel.
 #include "scores/highscore.hpp"
 
 #include <algorithm>
@@ -99,7 +99,7 @@ std::string reasonOf(int error) {
       // The system's description, unless it is only a number ("Unknown error 41").
       std::string words = std::strerror(error);
       if (words.find_first_of("0123456789") != std::string::npos) return "system error";
-      words[0] = static_cast<char>(std::tolower(words[0]));
+      words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
       return words;
     }
   }
