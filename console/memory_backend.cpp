@@ -72,26 +72,14 @@ void MemoryBackend::sleepUntil(Clock::time_point deadline) { now_ = std::max(now
 
 void MemoryBackend::exitProcess(int status) { throw ProcessExit{status}; }
 
-std::string rowText(const Screen& screen, int row) {
-  return rowText(screen, row, 1, screen.columns());
-}
-
 std::string rowText(const Screen& screen, int row, int fromColumn, int toColumn) {
   return rowCells(screen, row, fromColumn, toColumn,
                   [](std::string& out, const Cell& cell) { cp437::appendUtf8(out, cell.glyph); });
 }
 
-std::string rowForegrounds(const Screen& screen, int row) {
-  return rowForegrounds(screen, row, 1, screen.columns());
-}
-
 std::string rowForegrounds(const Screen& screen, int row, int fromColumn, int toColumn) {
   return rowCells(screen, row, fromColumn, toColumn,
                   [](std::string& out, const Cell& cell) { out.push_back(hexDigit(cell.fg)); });
-}
-
-std::string rowBackgrounds(const Screen& screen, int row) {
-  return rowBackgrounds(screen, row, 1, screen.columns());
 }
 
 std::string rowBackgrounds(const Screen& screen, int row, int fromColumn, int toColumn) {

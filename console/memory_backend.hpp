@@ -73,13 +73,14 @@ class MemoryBackend : public Backend {
   std::string plain_;
 };
 
-// Test helpers: a row of the screen (or the columns from..to of it) as UTF-8 text,
-// and the foreground or background colours of the same cells, one hex digit per cell.
-std::string rowText(const Screen& screen, int row);
-std::string rowText(const Screen& screen, int row, int fromColumn, int toColumn);
-std::string rowForegrounds(const Screen& screen, int row);
-std::string rowForegrounds(const Screen& screen, int row, int fromColumn, int toColumn);
-std::string rowBackgrounds(const Screen& screen, int row);
-std::string rowBackgrounds(const Screen& screen, int row, int fromColumn, int toColumn);
+// Test helpers: a row of the screen (or the columns from..to of it, clamped to the
+// row) as UTF-8 text, and the foreground or background colours of the same cells, one
+// hex digit per cell.
+inline constexpr int kRowEnd = 1 << 30;
+std::string rowText(const Screen& screen, int row, int fromColumn = 1, int toColumn = kRowEnd);
+std::string rowForegrounds(const Screen& screen, int row, int fromColumn = 1,
+                           int toColumn = kRowEnd);
+std::string rowBackgrounds(const Screen& screen, int row, int fromColumn = 1,
+                           int toColumn = kRowEnd);
 
 }  // namespace zk
