@@ -14,6 +14,8 @@ while IFS= read -r -d '' file; do
   count=$((count + 1))
   "$tool" --dry-run -Werror "$file" >/dev/null 2>&1 || offenders+=("$file")
 done < <(git ls-files -z -- '*.cpp' '*.hpp')
+# No file at all means git found no work tree, not that everything is formatted.
+[ "$count" -gt 0 ] || { echo "check-format: git lists no C++ sources here" >&2; exit 1; }
 
 if [ ${#offenders[@]} -gt 0 ]; then
   echo "check-format: ${#offenders[@]} of $count files are not formatted ($("$tool" --version)):" >&2
