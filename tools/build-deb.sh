@@ -11,7 +11,8 @@ cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 cmake --preset deb -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build --preset deb
+# The build's output goes to standard error: standard output carries only the path.
+cmake --build --preset deb >&2
 rm -f build-deb/zephyrkin_*.deb
 (cd build-deb && cpack -G DEB >/dev/null)
 debs=(build-deb/zephyrkin_*.deb)
