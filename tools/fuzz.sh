@@ -8,8 +8,8 @@ fuzzer="${2:?usage: fuzz.sh SOURCE_DIR FUZZER BUILD_DIR [SECONDS]}"
 build="${3:?usage: fuzz.sh SOURCE_DIR FUZZER BUILD_DIR [SECONDS]}"
 seconds="${4:-60}"
 
-# clang, and libFuzzer's runtime, which comes with clang only as a recommended package.
-bash "$(dirname "$0")/deps.sh" clang
+# cmake and ninja, clang, and libFuzzer's runtime (clang has it only as a recommended package).
+bash "$(dirname "$0")/deps.sh" build clang
 
 cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
