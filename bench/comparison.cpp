@@ -31,15 +31,7 @@ Ratio ratioOf(std::vector<double> values) {
   return {values[(values.size() - 1) / 2], values.front(), values.back(), values.size()};
 }
 
-double cpuSeconds(const Probe& probe) {
-  const auto time = processorTime(probe.pid());
-  if (!time) throw std::runtime_error("cannot read the processor time of a program");
-  return duration<double>(*time).count();
-}
-
-Clock::duration span(double seconds) {
-  return std::chrono::duration_cast<Clock::duration>(duration<double>(seconds));
-}
+double cpuSeconds(const Probe& probe) { return duration<double>(probe.cpuTime()).count(); }
 
 // The processor time of the first over that of the second, in each round.
 Ratio cpuRatio(Probe& first, Probe& second, const Floors& floors) {
@@ -117,10 +109,10 @@ class Comparer {
       const double floorMs = menuMs(floor, game);
       ratios.push_back(gameMs / floorMs);
       result.menuBytes = std::max(result.menuBytes, game.bytesSoFar());
-      Probe::listenAll({&game}, kSettle);
+      game.listen(kSettle);
       const std::size_t before = game.bytesSoFar();
       game.signal(SIGWINCH);
-      Probe::listenAll({&game}, kSettle);
+      game.listen(kSettle);
       result.winchBytes += game.bytesSoFar() - before;
       game.terminate();
       floor.terminate();

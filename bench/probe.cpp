@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <stdexcept>
 #include <utility>
+
+#include "proc_stats.hpp"
 
 namespace zk::bench {
 namespace {
@@ -33,6 +36,12 @@ bool Probe::take(Clock::duration wait) {
   const std::size_t before = session_.bytesReceived();
   session_.pump(roundedUp(wait));
   return session_.bytesReceived() != before;
+}
+
+std::chrono::nanoseconds Probe::cpuTime() const {
+  const auto time = processorTime(pid());
+  if (!time) throw std::runtime_error("cannot read the processor time of a program");
+  return *time;
 }
 
 void Probe::listen(Clock::duration span) {

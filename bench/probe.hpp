@@ -18,6 +18,10 @@ namespace zk::bench {
 
 using Clock = std::chrono::steady_clock;
 
+inline Clock::duration span(double seconds) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 // One read of the program's output.
 struct Arrival {
   Clock::time_point at;
@@ -38,6 +42,8 @@ class Probe {
 
   Clock::time_point started() const { return started_; }
   pid_t pid() const { return session_.process().pid(); }
+  // The program's time on a processor so far; throws where it cannot be read.
+  std::chrono::nanoseconds cpuTime() const;
 
   // Reads everything that arrives for this long.
   void listen(Clock::duration span);

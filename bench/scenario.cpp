@@ -21,22 +21,12 @@ double nominalMs(int speed) { return 235.0 - 15.0 * speed; }
 
 double secondsOf(Clock::duration span) { return duration<double>(span).count(); }
 
-Clock::duration span(double seconds) {
-  return std::chrono::duration_cast<Clock::duration>(duration<double>(seconds));
-}
-
-std::chrono::nanoseconds cpuNow(const Probe& probe) {
-  const auto time = processorTime(probe.pid());
-  if (!time) throw std::runtime_error("cannot read the processor time of the program");
-  return *time;
-}
-
 // Processor time used over a span, in percent of one core.
 class CpuWindow {
  public:
-  explicit CpuWindow(const Probe& probe) : probe_(probe), cpu_(cpuNow(probe)) {}
+  explicit CpuWindow(const Probe& probe) : probe_(probe), cpu_(probe.cpuTime()) {}
   double percent() const {
-    return 100.0 * duration<double>(cpuNow(probe_) - cpu_).count() / seconds();
+    return 100.0 * duration<double>(probe_.cpuTime() - cpu_).count() / seconds();
   }
   double seconds() const { return secondsOf(Clock::now() - wall_); }
 
@@ -90,8 +80,7 @@ IdleFigures Runner::idle() {
   probe.forgetArrivals();
   const CpuWindow cpu(probe);
   probe.listen(span(plan_.idleSeconds));
-  IdleFigures figures{cpu.seconds(), cpu.percent(), 0};
-  for (const Arrival& arrival : probe.arrivals()) figures.bytes += arrival.bytes;
+  const IdleFigures figures{cpu.seconds(), cpu.percent(), probe.bytesSoFar()};
   end(probe);
   return figures;
 }
