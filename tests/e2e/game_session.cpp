@@ -2,7 +2,6 @@
 // menu and the game screen back.
 #include "game_session.hpp"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace zk::e2e {
@@ -180,6 +179,15 @@ int GameTest::selectedLine() const {
     }
   }
   return 0;
+}
+
+std::optional<int> GameTest::headColumn() const {
+  const ConsoleView view = console();
+  for (int col = 1; col <= 30; ++col) {
+    const int left = col == 1 ? 30 : col - 1;
+    if (view.glyph(col, 12).text == "═" && view.glyph(left, 12).text != "═") return col;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::pair<int, int>> GameTest::snakeCells() const { return e2e::snakeCells(console()); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,9 @@ class GameTest : public ::testing::Test {
   std::string consoleText(int col, int row, int length) const {
     return console().text(col, row, length);
   }
+  // The head of a snake running left along row 12: the left end of its run of ═
+  // cells, counted around the wrap.
+  std::optional<int> headColumn() const;
   // The snake cells (═ ║ and corners) in the field, as (column, row).
   std::vector<std::pair<int, int>> snakeCells() const;
   // The food ☻ in the field, or (0,0) when none is shown.

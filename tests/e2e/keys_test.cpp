@@ -90,16 +90,8 @@ TEST_F(Keys, AltShiftPHoldsBackNoArrow) {
   ASSERT_TRUE(menuShown()) << dump();
   turnWallsOff();
   playFromMenu();
-  const auto headOnRow12 = [&]() -> int {
-    for (int col = 1; col <= 30; ++col) {
-      if (console().glyph(col, 12).text == "═") {
-        return col;
-      }
-    }
-    return 0;
-  };
-  ASSERT_TRUE(s.waitFor([&] { return headOnRow12() > 0; })) << dump();
-  const int head = headOnRow12();
+  ASSERT_TRUE(s.waitFor([&] { return headColumn().has_value(); })) << dump();
+  const int head = headColumn().value_or(0);
   s.send("\x1bP");
   s.send(bytes::kUp);
   int turnedAt = 0;

@@ -29,19 +29,6 @@ class Window : public GameTest {
     ASSERT_TRUE(session_->waitFor([&] { return headColumn().has_value(); })) << dump();
   }
 
-  // The head of a snake running left along row 12: the left end of its run of ═
-  // cells, counted around the wrap.
-  std::optional<int> headColumn() const {
-    const ConsoleView view = console();
-    for (int col = 1; col <= 30; ++col) {
-      const int left = col == 1 ? 30 : col - 1;
-      if (view.glyph(col, 12).text == "═" && view.glyph(left, 12).text != "═") {
-        return col;
-      }
-    }
-    return std::nullopt;
-  }
-
   // How many cells the head has moved left since it was at `from`.
   int movedSince(int from) const {
     const auto now = headColumn();
