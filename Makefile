@@ -34,7 +34,7 @@ test:
 	@status=0; ctest --preset $(PRESET) || status=$$?; \
 	  cat $(BUILD_DIR)/skipped-tests.txt 2>/dev/null; exit $$status
 
-# The benchmark of the real program in a pseudo-terminal (about a minute; needs libvterm).
+# The benchmark of the real program in pseudo-terminals (about two minutes; needs libvterm).
 bench:
 	@$(DEPS) build test
 	cmake --preset $(PRESET)

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 build="${1:?usage: lint.sh BUILD_DIR}"
 database="$build/compile_commands.json"
 [ -f "$database" ] || { echo "lint: no $database (configure first)" >&2; exit 1; }
-tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
+tidy=$(command -v clang-tidy-14 || command -v clang-tidy) ||
+  { echo "lint: no clang-tidy here (make lint installs it)" >&2; exit 1; }
 
 mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" |
   grep -E "^$(pwd)/(console|game|scores|frontend|tests|bench|tools)/" | sort -u)
