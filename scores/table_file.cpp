@@ -28,14 +28,16 @@
 namespace zk {
 namespace {
 
-// Holds back the signals that end or stop the program from the terminal, so a write
-// that has begun finishes first; they arrive when the guard goes.
+// Holds back every signal that could end or stop the program, so a write that has
+// begun finishes first; they arrive when the guard goes. A fault cannot wait.
 class SignalHold {
  public:
   SignalHold() {
     sigset_t held;
-    sigemptyset(&held);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) sigaddset(&held, sig);
+    sigfillset(&held);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+      sigdelset(&held, sig);
+    }
     sigprocmask(SIG_BLOCK, &held, &previous_);
   }
   ~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }

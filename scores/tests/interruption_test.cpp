@@ -62,8 +62,8 @@ int inChild(Body body) {
 TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
   const struct {
     int signal;
-    bool replaced;  // SIGKILL cannot be held back; SIGTERM waits for the rename
-  } cases[] = {{SIGKILL, false}, {SIGTERM, true}};
+    bool replaced;  // SIGKILL cannot be held back; the others wait for the rename
+  } cases[] = {{SIGKILL, false}, {SIGTERM, true}, {SIGUSR1, true}, {SIGALRM, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
     const Bytes before = tableWithJunk({100, 50, 45, 40, 35, 30, 25, 20, 15, 10});
