@@ -43,12 +43,12 @@ void showTable(Console& con, const std::filesystem::path& dir) {
   if (table.error == ENOENT) {
     const int error = createFreshTable(dir);
     if (error == 0) freshTableScreen(con);
-    showNote(con, "No table made: " + reasonOf(error));
+    showNote(con, failureNote("No table made: ", error));
     PANELCOLOURS(con);
     return;
   }
   if (table.error != 0 && table.entries.empty()) {
-    showNote(con, "Table not shown: " + reasonOf(table.error));
+    showNote(con, failureNote("Table not shown: ", table.error));
     PANELCOLOURS(con);
     return;
   }

@@ -42,7 +42,7 @@ void noteFailure(Console& con, int error) {
   if (error == ENOENT) {
     showNote(con, kNoTable);
   } else {
-    showNote(con, "Score not kept: " + reasonOf(error));
+    showNote(con, failureNote("Score not kept: ", error));
   }
 }
 
@@ -58,7 +58,7 @@ std::string askName(Console& con, int slot) {
 
 }  // namespace
 
-std::string reasonOf(int error) {
+std::string reasonOf(int error, std::size_t room) {
   switch (error) {
     case EACCES:
     case EPERM:
@@ -69,11 +69,11 @@ std::string reasonOf(int error) {
     case EDQUOT:
       return "disk full";
     case EROFS:
-      return "read-only disk";
+      return "read-only";
     case EIO:
       return "I/O error";
     case EEXIST:
-      return "already exists";
+      return "name taken";
     case ENOENT:
       return "no such file";
     case kNotAFile:
@@ -92,17 +92,24 @@ std::string reasonOf(int error) {
       return "name too long";
     case EMFILE:
     case ENFILE:
-      return "too many files";
+      return "out of files";
     case ENOMEM:
       return "out of memory";
     default: {
-      // The system's description, unless it is only a number ("Unknown error 41").
+      // The system's description, unless it is only a number ("Unknown error 41") or
+      // would be cut off.
       std::string words = std::strerror(error);
-      if (words.find_first_of("0123456789") != std::string::npos) return "system error";
+      if (words.size() > room || words.find_first_of("0123456789") != std::string::npos) {
+        return "system error";
+      }
       words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
       return words;
     }
   }
+}
+
+std::string failureNote(std::string_view lead, int error) {
+  return std::string(lead) + reasonOf(error, kNoteColumns - lead.size());
 }
 
 void showNote(Console& con, std::string_view text) {

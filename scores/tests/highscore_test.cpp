@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "scores/screens.hpp"
 #include "table_fixture.hpp"
@@ -55,11 +56,14 @@ TEST_F(HighscoreTest, ShowingAndRecordingUseHighDatHere) {
   EXPECT_EQ(backend.queuedKeys(), 0u);
 }
 
-TEST(NoteReason, IsWordsForEveryErrorNeverANumber) {
-  for (int error : {kNotAFile, kBrokenLink}) EXPECT_FALSE(reasonOf(error).empty());
-  for (int error = 1; error < 134; ++error) {
-    const std::string reason = reasonOf(error);
-    EXPECT_EQ(reason.find_first_of("0123456789"), std::string::npos) << error << ": " << reason;
+// Whole words that fit beside the longest lead, so a note is never cut inside one.
+TEST(NoteReason, IsWordsForEveryErrorNeverANumberAndFits) {
+  std::vector<int> errors{kNotAFile, kBrokenLink};
+  for (int error = 1; error < 134; ++error) errors.push_back(error);
+  for (const int error : errors) {
+    const std::string note = failureNote("Table not shown: ", error);
+    EXPECT_EQ(note.find_first_of("0123456789"), std::string::npos) << error << ": " << note;
+    EXPECT_LE(note.size(), kNoteColumns) << error << ": " << note;
   }
 }
 
