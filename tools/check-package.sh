@@ -70,9 +70,15 @@ cat "$work/stderr"
 [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "expected one line on standard error"
 [ -z "$(ls -A "$work/run")" ] || fail "left files behind: $(ls -A "$work/run")"
 
+package_version=$(dpkg-deb -f "$deb" Version)
 version=$("$binary" --version </dev/null) || fail "$binary --version failed"
-[ "$version" = "zephyrkin $(dpkg-deb -f "$deb" Version)" ] || fail "--version says '$version'"
+[ "$version" = "zephyrkin $package_version" ] || fail "--version says '$version'"
 echo "$version"
+# The changelog's newest entry and the manual's header name the release packaged.
+logged=$(zcat /usr/share/doc/zephyrkin/changelog.gz | sed -n '1s/^zephyrkin (\([^)]*\)).*/\1/p')
+[ "$logged" = "$package_version" ] || fail "the changelog's newest entry is '$logged', not $package_version"
+header=$(zcat /usr/share/man/man6/zephyrkin.6.gz | sed -n '/^\.TH /p')
+[[ "$header" == *"\"Zephyrkin $package_version\""* ]] || fail "the manual's header is '$header'"
 
 echo "== man -w 6 zephyrkin"
 page=$(man -w 6 zephyrkin) || fail "man finds no zephyrkin(6)"
