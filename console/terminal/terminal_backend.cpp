@@ -8,8 +8,9 @@
 //   takes the alternate screen again and repaints the area from its copy.
 // - Waits: every wait polls the keys and the signal self-pipe, and the signals that
 //   arrived are acted on before and after it, in ordinary code.
-// - Resize (SIGWINCH): the area is placed afresh and repainted from its copy; while
-//   the window is too small time stands still and no key is handed out.
+// - Resize (SIGWINCH): where the size changed, the area is placed afresh and
+//   repainted from its copy (a signal that leaves the size as it was sends nothing);
+//   while the window is too small time stands still and no key is handed out.
 // - Suspend (SIGTSTP): the terminal is given back as found, with SIGTTOU held (the
 //   shell may have taken it back already), the process stops once, and on SIGCONT
 //   the screen of the mode in force comes back.
