@@ -3,6 +3,7 @@
 // copy of its cells, and a game stands still while it cannot be seen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <optional>
@@ -114,29 +115,41 @@ TEST_F(Window, TwentyFourRowsPlayWithoutTheStatusLine) {
   EXPECT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
 }
 
-// What is exact about the output: a steady frame is the head's two columns and the
-// tail's blank, with cursor moves and nothing else; and a resize signal that leaves
-// the size as it was sends nothing at all.
+// What is exact about the output: a steady frame is, byte for byte, the move to the
+// head, its two columns, the move right to the cell the tail left and its blank; and
+// a resize signal that leaves the size as it was sends nothing at all.
 TEST_F(Window, ASteadyFrameSendsTheHeadAndTheTailOnly) {
   startEndlessGame();
   Session& s = *session_;
   const int first = headColumn().value_or(0);
   ASSERT_TRUE(s.waitFor([&] { return movedSince(first) > 10; })) << "the snake is still growing";
   std::string frame;
-  int head = 0;
-  for (int attempt = 0; attempt < 5 && frame.empty(); ++attempt) {
+  std::string expected;
+  for (int attempt = 0; attempt < 40 && expected.empty(); ++attempt) {
     const std::size_t from = s.transcript().size();
     const int before = headColumn().value_or(0);
+    const std::size_t length = snakeCells().size();
     ASSERT_TRUE(s.waitFor([&] { return movedSince(before) == 1; })) << dump();
     frame = outputAfter(from);
-    head = headColumn().value_or(0);
-    if (movedSince(before) != 1) frame.clear();  // a second frame came meanwhile
+    // Only a frame of one step, in which the snake did not grow and lies on row 12
+    // away from the wrap, so that the cell it left is the one right of its tail.
+    const auto cells = snakeCells();
+    const int head = headColumn().value_or(0);
+    const bool onRow12 =
+        std::all_of(cells.begin(), cells.end(),
+                    [](const std::pair<int, int>& cell) { return cell.second == 12; });
+    int tail = 0;
+    for (const auto& cell : cells) tail = std::max(tail, cell.first);
+    if (movedSince(before) != 1 || cells.size() != length || !onRow12 ||
+        tail - head + 1 != static_cast<int>(length) || tail >= 30) {
+      continue;
+    }
+    const int right = 2 * (tail + 1) - 1 - (2 * head + 1);
+    expected =
+        "\x1b[12;" + std::to_string(2 * head - 1) + "H══\x1b[" + std::to_string(right) + "C  ";
   }
-  const std::string cup = "\x1b[12;" + std::to_string(2 * head - 1) + "H";
-  EXPECT_LE(frame.size(), 24u) << frame;
-  EXPECT_NE(frame.find(cup + "══"), std::string::npos) << frame;
-  EXPECT_NE(frame.find("  "), std::string::npos) << frame;
-  EXPECT_EQ(frame.find('m'), std::string::npos) << "a colour change in " << frame;
+  ASSERT_FALSE(expected.empty()) << "no steady frame away from the wrap\n" << dump();
+  EXPECT_EQ(frame, expected);
 }
 
 TEST_F(Window, AResizeSignalWithoutANewSizeSendsNothing) {
