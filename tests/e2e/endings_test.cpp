@@ -47,6 +47,16 @@ const Ending kEndings[] = {
      ExitStatus::killedBy(SIGINT), ""},
     {"CtrlCInAGame", true, [](Session& s) { s.send(bytes::kCtrlC); }, ExitStatus::killedBy(SIGINT),
      ""},
+    {"CtrlCWhileTheWindowIsTooSmall", true,
+     [](Session& s) {
+       s.resize(30, 12);
+       EXPECT_TRUE(s.waitFor([&] {
+         const std::string text = s.screen().text();
+         return text.find("30x12") != std::string::npos && text.find("Ctrl-C") != std::string::npos;
+       }));
+       s.send(bytes::kCtrlC);
+     },
+     ExitStatus::killedBy(SIGINT), ""},
     {"CtrlBackslashInAGame", true, [](Session& s) { s.send(bytes::kCtrlBackslash); },
      ExitStatus::killedBy(SIGQUIT), ""},
     {"SigtermInAGame", true, [](Session& s) { s.signal(SIGTERM); }, ExitStatus::killedBy(SIGTERM),
