@@ -72,9 +72,8 @@ int findSlot(const Table& table, std::int32_t score) {
 
 void insertEntry(Table& table, int slot, ScoreEntry entry) {
   if (slot < 0 || slot >= kTableRecords) return;
-  const auto at = table.begin() + slot;
-  std::move_backward(at, table.end() - 1, table.end());
-  *at = std::move(entry);
+  std::move_backward(table.begin() + slot, table.end() - 1, table.end());
+  table[static_cast<std::size_t>(slot)] = std::move(entry);
 }
 
 }  // namespace zk

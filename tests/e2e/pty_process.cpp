@@ -277,6 +277,8 @@ void PtyProcess::write(std::string_view bytes) {
   }
 }
 
+// Changes the terminal, not the object, but is not const: it is an act on the pty.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void PtyProcess::setSize(int cols, int rows) {
   const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
   if (master_ >= 0) {
