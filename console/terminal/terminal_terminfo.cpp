@@ -15,19 +15,20 @@ namespace {
 
 Capabilities loaded;
 
-const char* string(const char* name) {
-  char* value = tigetstr(name);
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's own mark for "not a string"
-  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+// The description's own arrays, through the variables <term.h> names them by: asking
+// by name (tigetstr and the like) would first build ncurses' table of every name.
+const char* string(const char* value) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): terminfo's mark for a cancelled string
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 
-bool flag(const char* name) { return tigetflag(name) > 0; }
+bool flag(int value) { return value > 0; }
 
-int number(const char* name) { return std::max(tigetnum(name), 0); }
+int number(int value) { return std::max(value, 0); }
 
 // acsc lists pairs: a line-drawing character, then what the terminal shows it for.
 void readLineDrawing(Capabilities& caps) {
-  const char* pairs = string("acsc");
+  const char* pairs = string(acs_chars);
   if (pairs == nullptr) return;
   for (const char* p = pairs; p[0] != '\0' && p[1] != '\0'; p += 2) {
     const auto from = static_cast<unsigned char>(p[0]);
@@ -36,40 +37,40 @@ void readLineDrawing(Capabilities& caps) {
 }
 
 void readColours(Capabilities& caps) {
-  caps.colours = number("colors");
-  caps.foreground = string("setaf");
-  caps.background = string("setab");
+  caps.colours = number(max_colors);
+  caps.foreground = string(set_a_foreground);
+  caps.background = string(set_a_background);
   if (caps.foreground == nullptr || caps.background == nullptr) {
-    caps.foreground = string("setf");
-    caps.background = string("setb");
+    caps.foreground = string(set_foreground);
+    caps.background = string(set_background);
     caps.ansiColours = false;
   }
   if (caps.foreground == nullptr || caps.background == nullptr) caps.colours = 0;
 }
 
 void read(Capabilities& caps) {
-  caps.cursorAddress = string("cup");
-  caps.cursorRight = string("cuf");
-  caps.cursorDown = string("cud");
-  caps.enterAltScreen = string("smcup");
-  caps.exitAltScreen = string("rmcup");
-  caps.hideCursor = string("civis");
-  caps.showCursor = string("cnorm");
-  caps.resetAttributes = string("sgr0");
-  caps.bold = string("bold");
-  caps.reverse = string("rev");
+  caps.cursorAddress = string(cursor_address);
+  caps.cursorRight = string(parm_right_cursor);
+  caps.cursorDown = string(parm_down_cursor);
+  caps.enterAltScreen = string(enter_ca_mode);
+  caps.exitAltScreen = string(exit_ca_mode);
+  caps.hideCursor = string(cursor_invisible);
+  caps.showCursor = string(cursor_normal);
+  caps.resetAttributes = string(exit_attribute_mode);
+  caps.bold = string(enter_bold_mode);
+  caps.reverse = string(enter_reverse_mode);
   readColours(caps);
-  caps.enableLineDrawing = string("enacs");
-  caps.enterLineDrawing = string("smacs");
-  caps.exitLineDrawing = string("rmacs");
+  caps.enableLineDrawing = string(ena_acs);
+  caps.enterLineDrawing = string(enter_alt_charset_mode);
+  caps.exitLineDrawing = string(exit_alt_charset_mode);
   if (caps.enterLineDrawing != nullptr && caps.exitLineDrawing != nullptr) readLineDrawing(caps);
-  caps.clearScreen = string("clear");
-  caps.clearToLineEnd = string("el");
-  caps.erasesInColour = flag("bce");
-  caps.autoMargin = flag("am");
-  caps.wrapDeferred = flag("xenl");
-  caps.defaultRows = number("lines");
-  caps.defaultColumns = number("cols");
+  caps.clearScreen = string(clear_screen);
+  caps.clearToLineEnd = string(clr_eol);
+  caps.erasesInColour = flag(back_color_erase);
+  caps.autoMargin = flag(auto_right_margin);
+  caps.wrapDeferred = flag(eat_newline_glitch);
+  caps.defaultRows = number(lines);
+  caps.defaultColumns = number(columns);
 }
 
 }  // namespace
