@@ -32,6 +32,7 @@
 
 #include "console/printable.hpp"
 #include "console/terminal/terminal_area.hpp"
+#include "console/terminal/terminal_clock.hpp"
 #include "console/terminal/terminal_input.hpp"
 #include "console/terminal/terminal_locale.hpp"
 #include "console/terminal/terminal_modes.hpp"
@@ -63,7 +64,7 @@ class TerminalBackend final : public Backend {
   bool keyWaiting() override;
   std::uint8_t readKey() override;
   void discardKeys() override;
-  Clock::time_point now() override { return Clock::now(); }
+  Clock::time_point now() override { return term::steadyNow(); }
   void sleepUntil(Clock::time_point deadline) override;
   std::int64_t calendarTime() override { return std::time(nullptr); }
   [[noreturn]] void exitProcess(int status) override;
@@ -167,12 +168,12 @@ void TerminalBackend::sleepUntil(Clock::time_point deadline) {
   for (;;) {
     deadline += serviceSignals();
     if (standingStill()) {
-      const auto still = Clock::now();
+      const auto still = term::steadyNow();
       input_.waitUntil(std::nullopt);
-      deadline += Clock::now() - still;
+      deadline += term::steadyNow() - still;
       continue;
     }
-    if (Clock::now() >= deadline) return;
+    if (term::steadyNow() >= deadline) return;
     input_.waitUntil(deadline);
   }
 }
@@ -189,10 +190,10 @@ Backend::Clock::duration TerminalBackend::serviceSignals() {
   if (pending.terminate != 0) terminate(pending.terminate);
   Clock::duration stopped{};
   if (pending.suspend) {
-    const auto before = Clock::now();
+    const auto before = term::steadyNow();
     leaveForShell();
     term::stopProcess(pending.resumed);
-    stopped = Clock::now() - before;
+    stopped = term::steadyNow() - before;
     pending = term::takePendingSignals();
     if (pending.terminate != 0) terminate(pending.terminate);
     pending.resumed = true;

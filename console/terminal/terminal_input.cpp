@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/terminal/terminal_clock.hpp"
 #include "console/terminal/terminal_signals.hpp"
 
 namespace zk::term {
@@ -18,8 +19,7 @@ namespace {
 // The time left until the deadline to the nanosecond: a wait rounded up to whole
 // milliseconds would end up to a millisecond late, a tenth of a frame at speed 15.
 timespec timeUntil(TerminalInput::Clock::time_point deadline) {
-  const auto left =
-      std::max(deadline - TerminalInput::Clock::now(), TerminalInput::Clock::duration::zero());
+  const auto left = std::max(deadline - steadyNow(), TerminalInput::Clock::duration::zero());
   const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
   const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds);
   return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
@@ -32,11 +32,11 @@ timespec timeUntil(TerminalInput::Clock::time_point deadline) {
 // frame's wait cost no system call.
 void TerminalInput::readPending() {
   constexpr auto kFresh = std::chrono::microseconds(100);
-  const auto now = Clock::now();
+  const auto now = steadyNow();
   if (now - foundNothingAt_ <= kFresh) return decoder_.expire(now);
   const timespec none{};
   pollAndRead(&none, Intake::Queue);
-  decoder_.expire(Clock::now());
+  decoder_.expire(steadyNow());
 }
 
 void TerminalInput::waitUntil(std::optional<Clock::time_point> deadline, Intake intake) {
@@ -49,7 +49,7 @@ void TerminalInput::waitUntil(std::optional<Clock::time_point> deadline, Intake 
   } else {
     pollAndRead(nullptr, intake);
   }
-  decoder_.expire(Clock::now());
+  decoder_.expire(steadyNow());
 }
 
 // As much as was queued when it began, so that a terminal that never stops sending
@@ -63,14 +63,14 @@ void TerminalInput::drain() {
     if (got == 0) break;
     taken += got;
   }
-  decoder_.expire(Clock::now());
+  decoder_.expire(steadyNow());
 }
 
 long TerminalInput::pollAndRead(const timespec* timeout, Intake intake) {
   if (hungUp_) return 0;
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
   const int ready = ppoll(fds, 2, timeout, nullptr);
-  if (ready == 0) foundNothingAt_ = Clock::now();
+  if (ready == 0) foundNothingAt_ = steadyNow();
   if (ready <= 0) return 0;  // timeout, or a signal (its byte wakes the next poll)
   if (fds[0].revents & POLLIN) return readAvailable(intake);
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
@@ -81,7 +81,7 @@ long TerminalInput::readAvailable(Intake intake) {
   char buffer[256];
   const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
   if (got > 0) {
-    decoder_.feed({buffer, static_cast<std::size_t>(got)}, Clock::now(), intake);
+    decoder_.feed({buffer, static_cast<std::size_t>(got)}, steadyNow(), intake);
     return got;
   }
   if (got == 0 || (errno != EINTR && errno != EAGAIN)) hungUp_ = true;
