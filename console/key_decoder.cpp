@@ -1,7 +1,9 @@
 // Key decoding: a byte-at-a-time state machine that finds where an escape sequence
 // ends from its syntax (CSI and SS3 up to their final byte, the X10 mouse report's
 // three bytes), then one table lookup. The program never asks the terminal for a
-// report, so ESC with any other byte is Alt with a key, and gives nothing.
+// report, so ESC with any other byte is Alt with a key, and gives nothing; ESC before
+// a key's own sequence (rxvt's Alt with an arrow) is Alt too, and the key is the key,
+// as it is with modifier parameters.
 #include "console/key_decoder.hpp"
 
 #include <algorithm>
@@ -87,7 +89,8 @@ void KeyDecoder::feed(std::string_view bytes, Clock::time_point now, Intake inta
 void KeyDecoder::expire(Clock::time_point now) {
   const auto due = deadline();
   if (!due || now < *due) return;
-  if (state_ == State::Esc) push(kEsc);
+  if (state_ == State::EscEsc) push(kEsc);
+  if (state_ == State::Esc || state_ == State::EscEsc) push(kEsc);
   reset();
 }
 
@@ -115,6 +118,8 @@ void KeyDecoder::step(std::uint8_t byte) {
       return ground(byte);
     case State::Esc:
       return afterEsc(byte);
+    case State::EscEsc:
+      return afterEscEsc(byte);
     case State::Csi:
     case State::Ss3:
       return inSequence(byte);
@@ -151,12 +156,20 @@ void KeyDecoder::afterEsc(std::uint8_t byte) {
       sequence_ = "O";
       state_ = State::Ss3;
       return;
-    case kEscByte:  // the first ESC stood alone
-      push(kEsc);
+    case kEscByte:
+      state_ = State::EscEsc;
       return;
     default:  // Alt with a key: not a key of ours
       reset();
   }
+}
+
+// The first ESC is Alt's, where a sequence follows; otherwise it stood alone, and the
+// second goes on as an ESC of its own.
+void KeyDecoder::afterEscEsc(std::uint8_t byte) {
+  if (byte != '[' && byte != 'O') push(kEsc);
+  state_ = State::Esc;
+  afterEsc(byte);
 }
 
 void KeyDecoder::inSequence(std::uint8_t byte) {
@@ -170,8 +183,10 @@ void KeyDecoder::inSequence(std::uint8_t byte) {
     if (sequence_ == "[[") return;
     return finishSequence();
   }
-  if ((isParameter(byte) || isIntermediate(byte)) && sequence_.size() < kMaxSequence) {
-    sequence_.push_back(static_cast<char>(byte));
+  if (isParameter(byte) || isIntermediate(byte)) {
+    // Past the longest kept, the rest is read and dropped: only the first parameter
+    // names a key.
+    if (sequence_.size() < kMaxSequence) sequence_.push_back(static_cast<char>(byte));
     return;
   }
   breakOff(byte);

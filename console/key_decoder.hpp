@@ -51,7 +51,7 @@ class KeyDecoder {
   void discardCodes();
 
  private:
-  enum class State { Ground, Esc, Csi, Ss3, Mouse, Utf8 };
+  enum class State { Ground, Esc, EscEsc, Csi, Ss3, Mouse, Utf8 };
 
   struct Keystroke {
     std::uint8_t code;
@@ -61,6 +61,7 @@ class KeyDecoder {
   void step(std::uint8_t byte);
   void ground(std::uint8_t byte);
   void afterEsc(std::uint8_t byte);
+  void afterEscEsc(std::uint8_t byte);
   void inSequence(std::uint8_t byte);
   void inMouse(std::uint8_t byte);
   void inUtf8(std::uint8_t byte);
