@@ -25,8 +25,11 @@ command -v dpkg-query >/dev/null || {
 }
 missing=()
 for pkg in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$pkg")
+  # One line an architecture; held packages read "hold ok installed".
+  case $(dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null || true) in
+    *" ok installed"*) ;;
+    *) missing+=("$pkg") ;;
+  esac
 done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
@@ -43,5 +46,7 @@ else
 fi
 
 echo "Installing the missing Debian packages: ${missing[*]}"
-"${as[@]}" apt-get update -qq
-"${as[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}"
+{ "${as[@]}" apt-get update -qq && "${as[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}"; } || {
+  echo "Installing failed. Install them as root with:  apt-get install ${missing[*]}" >&2
+  exit 1
+}

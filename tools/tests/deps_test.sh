@@ -15,7 +15,8 @@ fake_command() {
   printf '#!/bin/sh\n%s\n' "$2" >"$fake/$1"
   chmod +x "$fake/$1"
 }
-fake_command dpkg-query 'for pkg; do :; done; grep -qx "$pkg" "$ZK_FAKE/installed" && printf "install ok installed"'
+fake_command dpkg-query 'for pkg; do :; done; grep -qx "$pkg" "$ZK_FAKE/installed" &&
+  printf "%s\n" "${ZK_FAKE_STATUS:-install ok installed}"'
 fake_command apt-get 'echo "apt-get $*" >>"$ZK_FAKE/log"'
 fake_command id 'echo "$ZK_FAKE_UID"'
 fake_command sudo '[ "$ZK_FAKE_SUDO" = yes ] || { echo "sudo: a password is required" >&2; exit 1; }
@@ -70,6 +71,12 @@ run_case "run: root installs" run 0 no "cmake" ok \
   "apt-get install -y -qq cmake" "" "sudo"
 run_case "run: through sudo" run 1000 yes "ninja-build" ok \
   "sudo $install ninja-build" ""
+# Installed for two architectures (a line each), or held: installed all the same.
+export ZK_FAKE_STATUS=$'install ok installed\ninstall ok installed'
+run_case "run: installed twice" run 1000 no "" ok "zephyrkin" "" "apt-get"
+export ZK_FAKE_STATUS="hold ok installed"
+run_case "run: held" run 1000 no "" ok "zephyrkin" "" "apt-get"
+unset ZK_FAKE_STATUS
 run_case "run: cannot install" run 1000 no "cmake g++" fail \
   "" "apt-get install cmake g++" "cmake --"
 run_case "test: root installs" test 0 no "libvterm-dev" ok \
