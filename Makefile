@@ -8,19 +8,21 @@ BUILD_DIR_sanitize := build-sanitize
 BUILD_DIR_clang := build-clang
 BUILD_DIR := $(BUILD_DIR_$(PRESET))
 DEPS := bash tools/deps.sh
+# The clang preset's compiler is a package of its own.
+PRESET_DEPS := $(if $(filter clang,$(PRESET)),clang)
 
 .PHONY: all build run test bench deb lint format format-check screenshots
 
 all: build
 
 build:
-	@$(DEPS) build
+	@$(DEPS) build $(PRESET_DEPS)
 	@test -f $(BUILD_DIR)/build.ninja || cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET)
 
 # Only the game: the tests take several times as long to build.
 run:
-	@$(DEPS) build
+	@$(DEPS) build $(PRESET_DEPS)
 	@test -f $(BUILD_DIR)/build.ninja || cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) --target zephyrkin
 	$(BUILD_DIR)/zephyrkin
@@ -28,7 +30,7 @@ run:
 # Configures every time, so a test dependency installed since the last run is found;
 # what is still left out is said last.
 test:
-	@$(DEPS) build test
+	@$(DEPS) build test $(PRESET_DEPS)
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET)
 	@status=0; ctest --preset $(PRESET) || status=$$?; \
@@ -36,7 +38,7 @@ test:
 
 # The benchmark of the real program in pseudo-terminals (about two minutes; needs libvterm).
 bench:
-	@$(DEPS) build test
+	@$(DEPS) build test $(PRESET_DEPS)
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) --target zephyrkin_bench
 	$(BUILD_DIR)/bench/zephyrkin_bench --json $(BUILD_DIR)/bench.json
@@ -48,7 +50,7 @@ deb:
 
 # clang-tidy over every source the build compiles, tests included; any warning fails.
 lint:
-	@$(DEPS) build test lint
+	@$(DEPS) build test lint $(PRESET_DEPS)
 	cmake --preset $(PRESET)
 	bash tools/lint.sh $(BUILD_DIR)
 
@@ -64,7 +66,7 @@ format-check:
 
 # The README's pictures, taken from the real program in a pseudo-terminal.
 screenshots:
-	@$(DEPS) build test
+	@$(DEPS) build test $(PRESET_DEPS)
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) --target zephyrkin-screenshots
 	$(BUILD_DIR)/tools/screenshots/zephyrkin-screenshots docs/images
