@@ -4,11 +4,11 @@
 # installed /usr/games/zephyrkin without a terminal (one line, exit 2, touching nothing)
 # and with --version, finds the man page with man -w, and purges the package again,
 # checking that none of its files is left. Needs root for dpkg. The staged install is
-# built in build-package/ unless ZK_PACKAGE_BUILD_DIR names another directory.
+# built in build-package/ of its own, so no other build's cache is changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build="${ZK_PACKAGE_BUILD_DIR:-$root/build-package}"
+build="$root/build-package"
 binary=/usr/games/zephyrkin
 
 fail() {
