@@ -59,7 +59,7 @@ CLANG_FORMAT ?= $(shell command -v clang-format-14 || command -v clang-format)
 
 format:
 	@$(DEPS) lint
-	git ls-files -z -- '*.cpp' '*.hpp' | xargs -0 -r $(or $(CLANG_FORMAT),clang-format) -i
+	git ls-files -z -- '*.c' '*.cpp' '*.hpp' | xargs -0 -r $(or $(CLANG_FORMAT),clang-format) -i
 
 format-check:
 	CLANG_FORMAT=$(CLANG_FORMAT) bash tools/check-format.sh

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     }
     // Bounded by its size; the check would have snprintf_s, which glibc does not have.
     // NOLINTNEXTLINE(clang-analyzer-security.insecureAPI.DeprecatedOrUnsafeBufferHandling)
-    const int length = snprintf(frame, sizeof frame, "\x1b[12;%dH\xe2\x95\x90\xe2\x95\x90\x1b[18C  ",
-                                2 * head - 1);
+    const int length = snprintf(frame, sizeof frame,
+                                "\x1b[12;%dH\xe2\x95\x90\xe2\x95\x90\x1b[18C  ", 2 * head - 1);
     if (write(STDOUT_FILENO, frame, (size_t)length) < 0) return 0;
   }
 }
