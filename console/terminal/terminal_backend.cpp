@@ -13,7 +13,8 @@
 //   while the window is too small time stands still and no key is handed out.
 // - Suspend (SIGTSTP): the terminal is given back as found, with SIGTTOU held (the
 //   shell may have taken it back already), the process stops once, and on SIGCONT
-//   the screen of the mode in force comes back.
+//   in the foreground the screen of the mode in force comes back; continued in the
+//   background, it stops again.
 // - Endings: exitProcess, and the backend's destruction when an exception reaches
 //   main, give the terminal back as found. A signal whose default action ends the
 //   process does the same at the next check, then ends it by that signal. A second
@@ -189,13 +190,19 @@ Backend::Clock::duration TerminalBackend::serviceSignals() {
     pending.terminate = SIGHUP;
   if (pending.terminate != 0) terminate(pending.terminate);
   Clock::duration stopped{};
-  if (pending.suspend) {
+  // Continued in the background (`bg`), the terminal is the shell's: stop again until
+  // `fg`, so that a signal sent meanwhile (`kill %1`) is acted on here.
+  while (pending.suspend || (pending.resumed && !term::inForeground())) {
+    const bool resumedAlready = pending.suspend && pending.resumed;
     const auto before = term::steadyNow();
-    leaveForShell();
-    term::stopProcess(pending.resumed);
-    stopped = term::steadyNow() - before;
+    if (!away_) leaveForShell();
+    term::stopProcess(resumedAlready);
+    stopped += term::steadyNow() - before;
     pending = term::takePendingSignals();
     if (pending.terminate != 0) terminate(pending.terminate);
+    // Not stopped and not continued: an orphaned group, which nothing can bring back
+    // to the terminal.
+    if (!resumedAlready && !pending.resumed && !term::inForeground()) terminate(SIGHUP);
     pending.resumed = true;
   }
   if (pending.resumed) {

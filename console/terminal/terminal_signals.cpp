@@ -153,6 +153,11 @@ void stopProcess(bool resumedAlready) {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
+bool inForeground() {
+  const pid_t owner = tcgetpgrp(STDIN_FILENO);
+  return owner < 0 || owner == getpgrp();
+}
+
 void dieBySignal(int signal) {
   setDefaultAndRaise(signal);
   std::_Exit(128 + signal);  // only if the default action did not end the process

@@ -33,6 +33,9 @@ PendingSignals takePendingSignals();
 // parent may have been stopped and continued before this process got here).
 void stopProcess(bool resumedAlready);
 
+// Whether the process group has the terminal, or nobody can tell (a vanished terminal).
+bool inForeground();
+
 // Ends the process by the signal's default action, so the parent sees that signal.
 [[noreturn]] void dieBySignal(int signal);
 

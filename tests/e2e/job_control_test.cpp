@@ -127,6 +127,31 @@ TEST_F(JobControl, TheImitationPromptIsWrittenAgain) {
   EXPECT_EQ(s.waitExit(), ExitStatus::exited(77));
 }
 
+// As after bg: continued without the terminal, the game stops again rather than take
+// it, and a signal sent then (kill %1: SIGTERM, then SIGCONT) ends it.
+TEST_F(JobControl, ContinuedInTheBackgroundItStopsAgainAndASignalEndsIt) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  s.send(bytes::kCtrlZ);
+  ASSERT_TRUE(s.waitStopped()) << dump();
+  // The keeper writes a line for every stop, as a shell does.
+  const auto stops = [&] {
+    const std::string& out = s.transcript();
+    std::size_t count = 0;
+    for (auto at = out.find("Stopped"); at != std::string::npos; at = out.find("Stopped", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  ASSERT_TRUE(s.waitFor([&] { return stops() == 1; })) << dump();
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.waitFor([&] { return stops() == 2; })) << "went on in the background\n" << dump();
+  s.signal(SIGTERM);
+  s.signal(SIGCONT);
+  EXPECT_EQ(s.waitExit(), ExitStatus::killedBy(SIGTERM)) << dump();
+  expectTerminalAsFound(s);
+}
+
 // As under nohup: a hangup ignored when the game starts does not end it.
 TEST_F(JobControl, AHangupIgnoredAtTheStartStaysIgnored) {
   LaunchOptions launch = options();
