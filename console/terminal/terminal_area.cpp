@@ -24,11 +24,6 @@ constexpr std::uint8_t kMarginFg = 15;
 constexpr std::uint8_t kNoticeFg = 7;
 constexpr std::uint8_t kBlack = 0;
 
-struct WindowSize {
-  int columns;
-  int rows;
-};
-
 WindowSize windowSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -38,8 +33,6 @@ WindowSize windowSize() {
   return {caps.defaultColumns > 0 ? caps.defaultColumns : 80,
           caps.defaultRows > 0 ? caps.defaultRows : 24};
 }
-
-bool blankGlyph(std::uint8_t glyph) { return glyph == ' ' || glyph == 0; }
 
 }  // namespace
 
@@ -68,7 +61,7 @@ void TerminalArea::present(const Screen& screen) {
     columns_ = screen.columns();
     cells_.assign(static_cast<std::size_t>(columns_) * kAreaRows, Cell{});
     copy(screen);
-    return repaint();
+    return repaint(windowSize());
   }
   // A frame changes a cell or two: whole rows are compared first, as bytes.
   static_assert(std::has_unique_object_representations_v<Cell>);
@@ -88,11 +81,11 @@ void TerminalArea::present(const Screen& screen) {
 
 void TerminalArea::resized() {
   const WindowSize size = windowSize();
-  if (size.columns != canvas_.columns() || size.rows != canvas_.rows()) repaint();
+  if (size.columns != canvas_.columns() || size.rows != canvas_.rows()) repaint(size);
 }
 
-void TerminalArea::repaint() {
-  fitWindow();
+void TerminalArea::repaint(const WindowSize& size) {
+  fitWindow(size);
   if (tooSmall()) {
     drawTooSmallNotice();
   } else {
@@ -123,11 +116,10 @@ void TerminalArea::leave() {
 
 void TerminalArea::resume() {
   start();
-  repaint();
+  repaint(windowSize());
 }
 
-void TerminalArea::fitWindow() {
-  const WindowSize size = windowSize();
+void TerminalArea::fitWindow(const WindowSize& size) {
   if (size.columns != canvas_.columns() || size.rows != canvas_.rows()) {
     canvas_.reset(size.columns, size.rows);
     row_.assign(static_cast<std::size_t>(size.columns), Shown{});

@@ -14,6 +14,11 @@
 
 namespace zk::term {
 
+struct WindowSize {
+  int columns;
+  int rows;
+};
+
 class TerminalArea {
  public:
   explicit TerminalArea(bool utf8);
@@ -28,8 +33,6 @@ class TerminalArea {
 
   // The window may have been resized: repaints only when its size changed.
   void resized();
-  // Takes the size afresh and repaints everything from the copy.
-  void repaint();
 
   // Back to the ordinary screen with the attributes reset and the cursor shown;
   // nothing when already there.
@@ -44,7 +47,9 @@ class TerminalArea {
   bool failed() const { return out_.failed(); }
 
  private:
-  void fitWindow();
+  // Everything, from the copy, in a window of this size.
+  void repaint(const WindowSize& size);
+  void fitWindow(const WindowSize& size);
   void drawWindow();
   void drawTooSmallNotice();
   // The window row as it should show, margins included.

@@ -111,10 +111,9 @@ void TerminalBackend::setMode(int mode) {
   if (mode == mode_) return;
   mode_ = mode == 3 ? 3 : 1;
   if (mode_ == 3) {
-    area_.leave();
+    area_.leave();  // the cursor shown with it
     term::setShown(shown());
     replay_.forget();
-    plain_.showCursor();
   } else {
     plain_.resetAttributes();
     term::setShown(shown());

@@ -38,8 +38,6 @@ char lineDrawingFor(std::uint8_t glyph) {
   return 0;
 }
 
-bool blank(const Shown& cell) { return cell.glyph == ' ' || cell.glyph == 0; }
-
 }  // namespace
 
 void TerminalCanvas::reset(int columns, int rows) {
@@ -77,7 +75,7 @@ void TerminalCanvas::clear(const Pen& pen) {
 
 void TerminalCanvas::draw(int column, int row, std::span<const Shown> cells) {
   const auto count = static_cast<int>(cells.size());
-  bool erasable = column + count == columns_ && count > 0 && blank(cells.back()) &&
+  bool erasable = column + count == columns_ && count > 0 && blankGlyph(cells.back().glyph) &&
                   erases(cells.back().pen) && capabilities().clearToLineEnd != nullptr;
   for (int i = 0; i < count; ++i) {
     if (at(column + i, row) == cells[i]) continue;
@@ -98,7 +96,7 @@ void TerminalCanvas::eraseRest(int column, int row, std::span<const Shown> cells
   int saved = 0;
   int run = 0;
   for (std::size_t i = 0; i <= cells.size(); ++i) {
-    const bool gained = i < cells.size() && blank(cells[i]) && cells[i].pen == pen &&
+    const bool gained = i < cells.size() && blankGlyph(cells[i].glyph) && cells[i].pen == pen &&
                         at(column + static_cast<int>(i), row) != cells[i];
     if (gained) {
       ++run;

@@ -12,6 +12,9 @@
 
 namespace zk::term {
 
+// A glyph that shows as a blank (0 and the space): erasing may stand in for it.
+inline bool blankGlyph(std::uint8_t glyph) { return glyph == ' ' || glyph == 0; }
+
 // One terminal column: a code page 437 glyph in a pen.
 struct Shown {
   std::uint8_t glyph = ' ';
