@@ -38,26 +38,7 @@ LockWait lockWait(Console& con) {
   };
 }
 
-void noteFailure(Console& con, int error) {
-  if (error == ENOENT) {
-    showNote(con, kNoTable);
-  } else {
-    showNote(con, failureNote("Score not kept: ", error));
-  }
-}
-
-std::string askName(Console& con, int slot) {
-  con.discardKeys();
-  con.cprintf("Congratulations! Rank %d\r\n", slot + 1);
-  con.cprintf("Enter Name:");
-  std::string name = con.cscanf(kNameChars);
-  con.cprintf("\r\n");
-  con.discardKeys();
-  return name;
-}
-
-}  // namespace
-
+// A few words for an errno or a code of table_open.hpp, in at most `room` columns.
 std::string reasonOf(int error, std::size_t room) {
   switch (error) {
     case EACCES:
@@ -107,6 +88,26 @@ std::string reasonOf(int error, std::size_t room) {
     }
   }
 }
+
+void noteFailure(Console& con, int error) {
+  if (error == ENOENT) {
+    showNote(con, kNoTable);
+  } else {
+    showNote(con, failureNote("Score not kept: ", error));
+  }
+}
+
+std::string askName(Console& con, int slot) {
+  con.discardKeys();
+  con.cprintf("Congratulations! Rank %d\r\n", slot + 1);
+  con.cprintf("Enter Name:");
+  std::string name = con.cscanf(kNameChars);
+  con.cprintf("\r\n");
+  con.discardKeys();
+  return name;
+}
+
+}  // namespace
 
 std::string failureNote(std::string_view lead, int error) {
   return std::string(lead) + reasonOf(error, kNoteColumns - lead.size());

@@ -19,10 +19,8 @@ void recordScore(Console& con, const std::filesystem::path& dir, int score);
 
 inline constexpr std::size_t kNoteColumns = 30;
 
-// A few words on why a table operation failed (an errno or a code of table_open.hpp),
-// for a note: at most `room` columns.
-std::string reasonOf(int error, std::size_t room = kNoteColumns);
-// The lead ("Score not kept: ") and the reason, which always fits beside it.
+// The lead ("Score not kept: ") and a few words on why a table operation failed (an
+// errno or a code of table_open.hpp), which always fit beside it.
 std::string failureNote(std::string_view lead, int error);
 // Printed at the cursor in the current colours, cut to the field's width.
 void showNote(Console& con, std::string_view text);

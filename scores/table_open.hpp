@@ -57,7 +57,7 @@ struct OpenedTable {
   Descriptor fd;
   std::filesystem::path file;
   int error = 0;
-  struct stat status {};  // of the descriptor, as opened
+  struct stat status {};  // of the descriptor as opened; refreshed once it is locked
 };
 
 OpenedTable openTable(const std::filesystem::path& dir, TableAccess access);
