@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "console/fault_signals.hpp"
 #include "scores/table_steps.hpp"
 
 namespace zk {
@@ -35,9 +36,7 @@ class SignalHold {
   SignalHold() {
     sigset_t held;
     sigfillset(&held);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
-      sigdelset(&held, sig);
-    }
+    for (const int fault : kFaultSignals) sigdelset(&held, fault);
     sigprocmask(SIG_BLOCK, &held, &previous_);
   }
   ~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "console/fault_signals.hpp"
 #include "console/terminal/terminal_rescue.hpp"
 
 namespace zk::term {
@@ -29,9 +30,6 @@ int wakePipe[2] = {-1, -1};
 constexpr std::initializer_list<int> kEnding = {SIGINT,    SIGQUIT, SIGTERM, SIGHUP,    SIGPIPE,
                                                 SIGUSR1,   SIGUSR2, SIGALRM, SIGPOLL,   SIGPROF,
                                                 SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR};
-// The program's own faults: the process cannot go on, so it ends from the handler.
-constexpr std::initializer_list<int> kFaults = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
-                                                SIGABRT, SIGTRAP, SIGSYS};
 
 void wake() {
   const char byte = 0;
@@ -113,7 +111,7 @@ bool installSignalHandlers() {
   if (!makeNonBlocking(wakePipe[0]) || !makeNonBlocking(wakePipe[1])) return false;
   for (const int signal : kEnding) handleUnlessIgnored(signal, onEnding);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handleUnlessIgnored(signal, onEnding);
-  for (const int signal : kFaults) handleUnlessIgnored(signal, onFault, SA_RESETHAND);
+  for (const int signal : kFaultSignals) handleUnlessIgnored(signal, onFault, SA_RESETHAND);
   handleUnlessIgnored(SIGTSTP, onJobControl);
   // These end nothing; they only bring the picture back, so they are always taken.
   setHandler(SIGCONT, onJobControl);
