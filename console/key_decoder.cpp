@@ -120,8 +120,7 @@ void KeyDecoder::step(std::uint8_t byte) {
       return afterEsc(byte);
     case State::EscEsc:
       return afterEscEsc(byte);
-    case State::Csi:
-    case State::Ss3:
+    case State::Sequence:
       return inSequence(byte);
     case State::Mouse:
       return inMouse(byte);
@@ -150,11 +149,11 @@ void KeyDecoder::afterEsc(std::uint8_t byte) {
   switch (byte) {
     case '[':
       sequence_ = "[";
-      state_ = State::Csi;
+      state_ = State::Sequence;
       return;
     case 'O':
       sequence_ = "O";
-      state_ = State::Ss3;
+      state_ = State::Sequence;
       return;
     case kEscByte:
       state_ = State::EscEsc;
@@ -173,17 +172,14 @@ void KeyDecoder::afterEscEsc(std::uint8_t byte) {
 }
 
 void KeyDecoder::inSequence(std::uint8_t byte) {
-  if (sequence_ == "[[") {  // Linux console F1-F5: ESC [ [ letter
-    if (!isFinal(byte)) return breakOff(byte);
-    sequence_.push_back(static_cast<char>(byte));
-    return finishSequence();
-  }
+  // ESC [ [ and a letter are the Linux console's F1-F5: its second [ is not yet final.
+  const bool linuxFunctionKey = sequence_ == "[[";
   if (isFinal(byte)) {
     sequence_.push_back(static_cast<char>(byte));
-    if (sequence_ == "[[") return;
+    if (!linuxFunctionKey && sequence_ == "[[") return;
     return finishSequence();
   }
-  if (isParameter(byte) || isIntermediate(byte)) {
+  if (!linuxFunctionKey && (isParameter(byte) || isIntermediate(byte))) {
     // Past the longest kept, the rest is read and dropped: only the first parameter
     // names a key.
     if (sequence_.size() < kMaxSequence) sequence_.push_back(static_cast<char>(byte));

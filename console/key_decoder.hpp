@@ -51,7 +51,7 @@ class KeyDecoder {
   void discardCodes();
 
  private:
-  enum class State { Ground, Esc, EscEsc, Csi, Ss3, Mouse, Utf8 };
+  enum class State { Ground, Esc, EscEsc, Sequence, Mouse, Utf8 };  // Sequence: CSI or SS3
 
   struct Keystroke {
     std::uint8_t code;
