@@ -1,6 +1,7 @@
 // Session: the pseudo-terminal's output fed into the emulator, and the waits on it.
 #include "harness.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace zk::e2e {
@@ -37,8 +38,10 @@ bool Session::waitFor(const std::function<bool()>& condition, std::chrono::milli
       pump();
       return condition();
     }
-    // Rounded up: a wait of less than a millisecond still reads what has come.
-    pump(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    // Rounded up: a wait of less than a millisecond still reads what has come. In
+    // slices, so that what changes without output (the terminal's settings) is seen.
+    constexpr std::chrono::milliseconds kSlice{10};
+    pump(std::min(kSlice, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
   }
 }
 

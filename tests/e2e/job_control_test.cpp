@@ -26,24 +26,6 @@ class JobControl : public GameTest {
     return start(launch);
   }
 
-  // The terminal's settings change without any output to wake a wait: they are
-  // looked at every few milliseconds.
-  bool settingsComeBack(const std::function<bool()>& condition) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + kTimeout;
-    while (!session_->waitFor(condition, std::chrono::milliseconds(10))) {
-      if (Clock::now() > deadline) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  bool givenBack() const {
-    const Session& s = *session_;
-    return settingsAsFound(s) && !s.screen().altScreen() && s.screen().cursorVisible();
-  }
-
   // Ctrl-Z, then fg once the terminal is the shell's again; true when the screen
   // then shows what `back` asks for.
   bool suspendAndResume(
@@ -54,7 +36,7 @@ class JobControl : public GameTest {
       ADD_FAILURE() << "the parent did not stop";
       return false;
     }
-    if (!settingsComeBack([&] { return givenBack() && away(); })) {
+    if (!s.waitFor([&] { return givenBack(s) && away(); })) {
       ADD_FAILURE() << "the terminal was not given back";
       return false;
     }

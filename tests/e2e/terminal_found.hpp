@@ -1,5 +1,6 @@
-// The terminal as the program found it: its termios settings alone (while the program
-// is stopped, or when it never drew), or, after the program has ended, everything:
+// The terminal as the program found it: its termios settings alone (when it never
+// drew), given back to the shell (while the program is stopped), or, after the
+// program has ended, everything:
 // the same settings, the ordinary screen, the cursor visible, no attribute left set
 // and the last line of output ended.
 #pragma once
@@ -23,10 +24,17 @@ inline ::testing::AssertionResult settingsAsFound(const Session& s) {
   return ::testing::AssertionFailure() << "settings now:\n" << now << "\nas found:\n" << found;
 }
 
+// Given back to the shell, as on a stop: the settings, the ordinary screen, the cursor.
+inline ::testing::AssertionResult givenBack(const Session& s) {
+  if (auto found = settingsAsFound(s); !found) return found;
+  if (s.screen().altScreen())
+    return ::testing::AssertionFailure() << "still on the alternate screen";
+  if (!s.screen().cursorVisible()) return ::testing::AssertionFailure() << "the cursor is hidden";
+  return ::testing::AssertionSuccess();
+}
+
 inline void expectTerminalAsFound(const Session& s) {
-  EXPECT_TRUE(settingsAsFound(s));
-  EXPECT_FALSE(s.screen().altScreen());
-  EXPECT_TRUE(s.screen().cursorVisible());
+  EXPECT_TRUE(givenBack(s));
   EXPECT_TRUE(s.screen().penIsReset());
   EXPECT_EQ(s.screen().cursor().col, 0) << "the last line of output is not ended";
 }

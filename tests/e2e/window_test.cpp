@@ -186,9 +186,7 @@ TEST_F(Window, CtrlZSuspendsWithTheTerminalRestoredAndResumeRepaints) {
   const auto before = console().picture();
   s.send(bytes::kCtrlZ);
   ASSERT_TRUE(s.waitStopped()) << dump();
-  EXPECT_TRUE(settingsAsFound(s));
-  EXPECT_FALSE(s.screen().altScreen());
-  EXPECT_TRUE(s.screen().cursorVisible());
+  EXPECT_TRUE(givenBack(s));
 
   s.resume();
   EXPECT_TRUE(s.waitFor([&] { return s.screen().altScreen() && console().picture() == before; }))
