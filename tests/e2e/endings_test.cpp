@@ -28,14 +28,8 @@ struct Ending {
 const Ending kEndings[] = {
     {"EscInTheMenu", false, [](Session& s) { s.send(bytes::kEsc); }, ExitStatus::exited(0),
      "Thank you for playing Zephyrkin\nLast Score:   0 Pts."},
-    {"ExitLine", false,
-     [](Session& s) {
-       for (int i = 0; i < 6; ++i) {
-         s.press(TermKey::Down);
-       }
-       s.press(TermKey::Enter);
-     },
-     ExitStatus::exited(0), "Thank you for playing Zephyrkin\nLast Score:   0 Pts."},
+    {"ExitLine", false, [](Session& s) { chooseMenuLine(s, 7); }, ExitStatus::exited(0),
+     "Thank you for playing Zephyrkin\nLast Score:   0 Pts."},
     {"TabInAGame", true,
      [](Session& s) {
        s.send(bytes::kTab);
@@ -84,10 +78,7 @@ const Ending kEndings[] = {
      ExitStatus::killedBy(SIGABRT), ""},
     {"HighscoreWithoutATable", false,
      [](Session& s) {
-       for (int i = 0; i < 4; ++i) {
-         s.press(TermKey::Down);
-       }
-       s.press(TermKey::Enter);
+       chooseMenuLine(s, 5);
        s.waitFor([&] { return s.console().text(1, 1, 23) == "Schwerer Ausnahmefehler"; });
        s.send("q");
      },

@@ -30,6 +30,12 @@ inline constexpr int kWhite = 15;
 inline const std::string kMenuStatus = "Zephyrkin 1.00c                F1 Help";
 inline const std::string kGameStatus = "Zephyrkin 0.90c                       ";
 
+// From the top of the main menu: Down to its line (1-7) and Enter.
+inline void chooseMenuLine(Session& s, int line) {
+  for (int at = 1; at < line; ++at) s.press(TermKey::Down);
+  s.press(TermKey::Enter);
+}
+
 class GameTest : public ::testing::Test {
  protected:
   LaunchOptions options(int cols = 80, int rows = 25) const;

@@ -100,10 +100,7 @@ TEST_F(HighScore, ATypedNameIsKeptAtItsRankAndShown) {
   EXPECT_EQ(consoleText(1, 2, 15), "Enter Name:Zed ") << "the prompt stays with the menu\n"
                                                       << dump();
 
-  for (int line = 2; line <= 5; ++line) {
-    s.press(TermKey::Down);
-  }
-  s.press(TermKey::Enter);
+  chooseMenuLine(s, 5);
   ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 25, 9) == "Highscore"; })) << dump();
   for (int rank = 1; rank <= 10; ++rank) {
     EXPECT_EQ(consoleText(1, rank + 8, 30), tableLine(kAfter[rank - 1])) << rank << "\n" << dump();
@@ -136,10 +133,7 @@ TEST_F(GameTest, AFifoNamedHighDatGivesANoteAndTheMenuBack) {
   ASSERT_EQ(mkfifo((dir_ / "high.dat").c_str(), 0644), 0);
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
-  for (int line = 2; line <= 5; ++line) {
-    s.press(TermKey::Down);
-  }
-  s.press(TermKey::Enter);
+  chooseMenuLine(s, 5);
   EXPECT_TRUE(s.waitFor(
       [&] { return consoleText(1, 1, 27) == "Table not shown: not a file" && menuShown(); },
       std::chrono::milliseconds(3000)))

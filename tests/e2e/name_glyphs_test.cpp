@@ -17,10 +17,7 @@ TEST_F(GameTest, ControlBytesInANameShowAsGlyphs) {
   std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes(table);
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
-  for (int i = 0; i < 4; ++i) {
-    s.press(TermKey::Down);
-  }
-  s.press(TermKey::Enter);
+  chooseMenuLine(s, 5);
   // The status line is drawn after the table.
   ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 25, 9) == "Highscore"; })) << dump();
   EXPECT_EQ(consoleText(1, 9, 30), " ←[2J•♪♫◘◙!              50   ") << dump();
