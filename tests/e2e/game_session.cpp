@@ -3,6 +3,8 @@
 #include "game_session.hpp"
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 
 namespace zk::e2e {
 
@@ -220,6 +222,15 @@ std::string ordinaryScreenText(const Emulator& screen) {
   }
   out.erase(out.find_last_not_of('\n') + 1);
   return out;
+}
+
+void GameTest::writeTable(const std::vector<TableRecord>& records) const {
+  std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes(records);
+}
+
+std::string GameTest::tableOnDisk() const {
+  std::ifstream in(dir_ / "high.dat", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string tableBytes(const std::vector<TableRecord>& records) {

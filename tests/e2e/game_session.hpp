@@ -30,6 +30,16 @@ inline constexpr int kWhite = 15;
 inline const std::string kMenuStatus = "Zephyrkin 1.00c                F1 Help";
 inline const std::string kGameStatus = "Zephyrkin 0.90c                       ";
 
+// A high.dat record as a test writes it.
+struct TableRecord {
+  int score;
+  std::string name;  // the whole name field as stored: may hold bytes after its zero
+};
+
+// Ten 24-byte records at offsets 24*k: score as 32-bit little-endian, then the name
+// field of 20 bytes, zero-filled after what is given; records not given are all zero.
+std::string tableBytes(const std::vector<TableRecord>& records);
+
 // From the top of the main menu: Down to its line (1-7) and Enter.
 inline void chooseMenuLine(Session& s, int line) {
   for (int at = 1; at < line; ++at) s.press(TermKey::Down);
@@ -74,6 +84,10 @@ class GameTest : public ::testing::Test {
   // The whole terminal as text, for failure messages.
   std::string dump() const;
 
+  // high.dat in the test's directory: written with these records, and read back.
+  void writeTable(const std::vector<TableRecord>& records) const;
+  std::string tableOnDisk() const;
+
   // Declared before the session, so the program has ended before its directory goes.
   ScratchDir scratch_{"zephyrkin-e2e"};
   const std::filesystem::path& dir_ = scratch_.path();
@@ -82,15 +96,5 @@ class GameTest : public ::testing::Test {
 
 // The ordinary screen's text after the program ended: all rows, trailing blanks cut.
 std::string ordinaryScreenText(const Emulator& screen);
-
-// A high.dat record as a test writes it.
-struct TableRecord {
-  int score;
-  std::string name;  // the whole name field as stored: may hold bytes after its zero
-};
-
-// Ten 24-byte records at offsets 24*k: score as 32-bit little-endian, then the name
-// field of 20 bytes, zero-filled after what is given; records not given are all zero.
-std::string tableBytes(const std::vector<TableRecord>& records);
 
 }  // namespace zk::e2e

@@ -12,8 +12,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -34,11 +32,6 @@ const std::vector<TableRecord> kBefore = {
 const std::vector<TableRecord> kAfter = {{9, "Ada"}, {4, "Bo"},  {1, "Cy"},  {1, "Zed"},
                                          {0, "Di"},  {0, "Ed"},  {0, "Flo"}, {0, "Gus"},
                                          {0, "Hal"}, {-2, "Ivy"}};
-
-std::string fileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> leftovers(const std::filesystem::path& dir) {
   std::vector<std::string> names;
@@ -61,9 +54,7 @@ std::string tableLine(const TableRecord& entry) {
 
 class HighScore : public GameTest {
  protected:
-  void SetUp() override {
-    std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes(kBefore);
-  }
+  void SetUp() override { writeTable(kBefore); }
 
   // A one-point game ended with Esc, up to the name prompt at rank 4.
   bool reachNamePrompt() {
@@ -86,7 +77,7 @@ TEST_F(HighScore, KilledAtThePromptLeavesTheTableAsItWas) {
 
   s.signal(SIGKILL);
   EXPECT_EQ(s.waitExit(), ExitStatus::killedBy(SIGKILL));
-  EXPECT_EQ(fileBytes(dir_ / "high.dat"), tableBytes(kBefore));
+  EXPECT_EQ(tableOnDisk(), tableBytes(kBefore));
   EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
 }
 
@@ -95,7 +86,7 @@ TEST_F(HighScore, ATypedNameIsKeptAtItsRankAndShown) {
   Session& s = *session_;
   s.send("Zed\r");
   ASSERT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
-  EXPECT_EQ(fileBytes(dir_ / "high.dat"), tableBytes(kAfter));
+  EXPECT_EQ(tableOnDisk(), tableBytes(kAfter));
   EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
   EXPECT_EQ(consoleText(1, 2, 15), "Enter Name:Zed ") << "the prompt stays with the menu\n"
                                                       << dump();
@@ -125,7 +116,7 @@ TEST_F(HighScore, CtrlCWhileTheTableIsLockedEndsTheProgramAtOnce) {
   EXPECT_EQ(s.transcript().find("b u s y"), std::string::npos) << "the wait ended before Ctrl-C";
   expectTerminalAsFound(s);
   close(lock);
-  EXPECT_EQ(fileBytes(dir_ / "high.dat"), tableBytes(kBefore));
+  EXPECT_EQ(tableOnDisk(), tableBytes(kBefore));
   EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -65,7 +64,7 @@ TEST_F(JobControl, TheMenuComesBackAndTakesKeysEveryTime) {
 }
 
 TEST_F(JobControl, TheNamePromptComesBackWithWhatWasTyped) {
-  std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes({});
+  writeTable({});
   startUnderAParent();
   ASSERT_TRUE(menuShown()) << dump();
   ASSERT_TRUE(playToNamePrompt()) << dump();

@@ -4,9 +4,6 @@
 // them; a paste at the name prompt gives a name and nothing more.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "game_session.hpp"
 
 namespace zk::e2e {
@@ -109,7 +106,7 @@ TEST_F(Keys, AltShiftPHoldsBackNoArrow) {
 // The name is the paste's first word cut to 19; the rest of it (P is the second code
 // of Down) is dropped, so the menu comes back as the game left it.
 TEST_F(Keys, APasteAtTheNamePromptGivesItsFirstWordAndNothingMore) {
-  std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes({});
+  writeTable({});
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
   ASSERT_TRUE(playToNamePrompt()) << dump();
@@ -119,8 +116,7 @@ TEST_F(Keys, APasteAtTheNamePromptGivesItsFirstWordAndNothingMore) {
   ASSERT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
   const std::string name(19, 'Z');
   EXPECT_EQ(consoleText(1, 2, 31), "Enter Name:" + name + " ") << dump();
-  std::ifstream table(dir_ / "high.dat", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(table), {}), tableBytes({{1, name}}));
+  EXPECT_EQ(tableOnDisk(), tableBytes({{1, name}}));
   // Keys act in order: once these two have, so has anything left of the paste.
   s.press(TermKey::Down);
   s.press(TermKey::Right);

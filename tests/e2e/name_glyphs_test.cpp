@@ -3,7 +3,6 @@
 // cursor, clear the screen or ring the bell.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
 #include "game_session.hpp"
@@ -14,7 +13,7 @@ namespace {
 TEST_F(GameTest, ControlBytesInANameShowAsGlyphs) {
   std::vector<TableRecord> table(10, {0, "<none>"});
   table[0] = {50, "\x1b[2J\x07\r\x0e\x08\x0a!"};
-  std::ofstream(dir_ / "high.dat", std::ios::binary) << tableBytes(table);
+  writeTable(table);
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
   chooseMenuLine(s, 5);
