@@ -66,7 +66,7 @@ TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
   } cases[] = {{SIGKILL, false}, {SIGTERM, true}, {SIGUSR1, true}, {SIGALRM, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
-    const Bytes before = tableWithJunk({100, 50, 45, 40, 35, 30, 25, 20, 15, 10});
+    const Bytes before = tableWithJunk(kTen);
     writeTable(before);
     const int status = inChild([&] {
       const AtTemporaryReady dies([&] { raise(c.signal); });
@@ -90,7 +90,7 @@ TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
 }
 
 TEST_F(TableDirTest, AWriteCutShortLeavesTheOldTableAndNoTemporaryFile) {
-  const Bytes before = tableWithJunk({100, 50, 45, 40, 35, 30, 25, 20, 15, 10});
+  const Bytes before = tableWithJunk(kTen);
   writeTable(before);
   const int status = inChild([&] {
     signal(SIGXFSZ, SIG_IGN);
@@ -152,7 +152,7 @@ class GatedBackend : public MemoryBackend {
 };
 
 TEST_F(TableDirTest, TwoGamesRecordingTogetherBothKeepTheirEntries) {
-  writeTable(tableWithJunk({100, 50, 45, 40, 35, 30, 25, 20, 15, 10}));
+  writeTable(tableWithJunk(kTen));
   const ScoreEntry entries[] = {{60, "Ann"}, {70, "Bob"}};
   // A pipe of its own for each player's "ready", so one that dies early gives an
   // end of file instead of a hang; one "go" for both.

@@ -90,7 +90,7 @@ std::string recordOutcome(const std::filesystem::path& dir) {
   return note.empty() ? "kept" : note;
 }
 
-const Bytes kBefore = tableWithJunk({100, 50, 45, 40, 35, 30, 25, 20, 15, 10});
+const Bytes kBefore = tableWithJunk(kTen);
 
 // One case's directory, owned by the user who plays in it.
 struct Place {
@@ -104,8 +104,7 @@ struct Place {
     }
   }
   void lay(const std::filesystem::path& path, mode_t mode) const {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(kBefore.data()), std::streamsize(kBefore.size()));
+    writeBytes(path, kBefore);
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
     own(path);
   }
@@ -220,11 +219,6 @@ const OddCase kCases[] = {
      }},
 };
 
-Bytes contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST_F(TableDirTest, OddTablesOnBothPaths) {
   const User user = unprivilegedUser();
   const bool root = geteuid() == 0;
@@ -247,7 +241,7 @@ TEST_F(TableDirTest, OddTablesOnBothPaths) {
       EXPECT_EQ(outcome, recording ? c.recorded : c.shown);
       c.stays(place);
       if (*c.data != '\0') {
-        const Bytes after = contents(place.dir / c.data);
+        const Bytes after = readBytes(place.dir / c.data);
         if (recording && c.recorded == "kept") {
           EXPECT_EQ(decodeTable(after)[0], (ScoreEntry{500, "Neo"}));
           EXPECT_EQ(decodeTable(after)[9], (ScoreEntry{15, "P15"}));

@@ -21,8 +21,6 @@ struct RecordTest : TableDirTest {
   MemoryBackend::Ms later() const { return backend.elapsed() + MemoryBackend::Ms(1); }
 };
 
-const std::vector<int> kTen = {100, 50, 45, 40, 35, 30, 25, 20, 15, 10};
-
 TEST_F(RecordTest, EntersTheScoreAtItsRank) {
   const struct {
     const char* what;

@@ -24,6 +24,20 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes toBytes(const TableImage& image) { return Bytes(image.begin(), image.end()); }
 
+// Ten scores that fill a table.
+inline const std::vector<int> kTen = {100, 50, 45, 40, 35, 30, 25, 20, 15, 10};
+
+inline void writeBytes(const std::filesystem::path& file, const Bytes& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes readBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
 // A table of the given scores named "P<score>", the space after each terminator
 // filled with junk, which means nothing but shows whether a record was rewritten.
 inline Bytes tableWithJunk(const std::vector<int>& scores) {
@@ -49,15 +63,8 @@ struct TableDirTest : ::testing::Test {
   void TearDown() override { std::filesystem::permissions(dir, std::filesystem::perms::owner_all); }
 
   std::filesystem::path table() const { return tablePath(dir); }
-  void writeTable(const Bytes& bytes) const {
-    std::ofstream out(table(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
-  Bytes readBack() const {
-    std::ifstream in(table(), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
+  void writeTable(const Bytes& bytes) const { writeBytes(table(), bytes); }
+  Bytes readBack() const { return readBytes(table()); }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
