@@ -14,7 +14,7 @@
 // - Suspend (SIGTSTP): the terminal is given back as found, with SIGTTOU held (the
 //   shell may have taken it back already), the process stops once, and on SIGCONT
 //   in the foreground the screen of the mode in force comes back; continued in the
-//   background, it stops again.
+//   background, it waits for the foreground without touching the terminal.
 // - Endings: exitProcess, and the backend's destruction when an exception reaches
 //   main, give the terminal back as found. A signal whose default action ends the
 //   process does the same at the next check, then ends it by that signal. A second
@@ -189,19 +189,21 @@ Backend::Clock::duration TerminalBackend::serviceSignals() {
     pending.terminate = SIGHUP;
   if (pending.terminate != 0) terminate(pending.terminate);
   Clock::duration stopped{};
-  // Continued in the background (`bg`), the terminal is the shell's: stop again until
-  // `fg`, so that a signal sent meanwhile (`kill %1`) is acted on here.
+  // Continued in the background (`bg`), the terminal is the shell's: wait, touching
+  // nothing, until a signal ends the game or it is in the foreground again. A shell's
+  // fg sends no SIGCONT to a job it counts as running (under make, make runs), so the
+  // foreground is looked for a few times a second as well.
   while (pending.suspend || (pending.resumed && !term::inForeground())) {
-    const bool resumedAlready = pending.suspend && pending.resumed;
     const auto before = term::steadyNow();
-    if (!away_) leaveForShell();
-    term::stopProcess(resumedAlready);
+    if (pending.suspend) {
+      if (!away_) leaveForShell();
+      term::stopProcess(pending.resumed);
+    } else {
+      term::awaitSignal(std::chrono::milliseconds(250));
+    }
     stopped += term::steadyNow() - before;
     pending = term::takePendingSignals();
     if (pending.terminate != 0) terminate(pending.terminate);
-    // Not stopped and not continued: an orphaned group, which nothing can bring back
-    // to the terminal.
-    if (!resumedAlready && !pending.resumed && !term::inForeground()) terminate(SIGHUP);
     pending.resumed = true;
   }
   if (pending.resumed) {

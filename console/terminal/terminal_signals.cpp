@@ -2,6 +2,7 @@
 #include "console/terminal/terminal_signals.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -154,6 +155,14 @@ void stopProcess(bool resumedAlready) {
 bool inForeground() {
   const pid_t owner = tcgetpgrp(STDIN_FILENO);
   return owner < 0 || owner == getpgrp();
+}
+
+void awaitSignal(std::chrono::milliseconds most) {
+  pollfd wake{wakePipe[0], POLLIN, 0};
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(most);
+  const timespec timeout{static_cast<time_t>(seconds.count()),
+                         static_cast<long>(std::chrono::nanoseconds(most - seconds).count())};
+  ppoll(&wake, 1, &timeout, nullptr);
 }
 
 void dieBySignal(int signal) {

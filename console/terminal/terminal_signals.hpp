@@ -9,6 +9,8 @@
 
 #include <signal.h>
 
+#include <chrono>
+
 namespace zk::term {
 
 struct PendingSignals {
@@ -35,6 +37,10 @@ void stopProcess(bool resumedAlready);
 
 // Whether the process group has the terminal, or nobody can tell (a vanished terminal).
 bool inForeground();
+
+// Sleeps until a signal has been recorded (at once if one is waiting to be taken), or
+// for at most this long.
+void awaitSignal(std::chrono::milliseconds most);
 
 // Ends the process by the signal's default action, so the parent sees that signal.
 [[noreturn]] void dieBySignal(int signal);

@@ -4,9 +4,11 @@
 // again, and keys go on working. A signal ignored at the start stays ignored.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "game_session.hpp"
 #include "terminal_found.hpp"
@@ -108,29 +110,32 @@ TEST_F(JobControl, TheImitationPromptIsWrittenAgain) {
   EXPECT_EQ(s.waitExit(), ExitStatus::exited(77));
 }
 
-// As after bg: continued without the terminal, the game stops again rather than take
-// it, and a signal sent then (kill %1: SIGTERM, then SIGCONT) ends it.
-TEST_F(JobControl, ContinuedInTheBackgroundItStopsAgainAndASignalEndsIt) {
-  Session& s = start();
-  ASSERT_TRUE(menuShown()) << dump();
-  s.send(bytes::kCtrlZ);
-  ASSERT_TRUE(s.waitStopped()) << dump();
-  // The keeper writes a line for every stop, as a shell does.
-  const auto stops = [&] {
-    const std::string& out = s.transcript();
-    std::size_t count = 0;
-    for (auto at = out.find("Stopped"); at != std::string::npos; at = out.find("Stopped", at + 1)) {
-      ++count;
+// As after bg: continued without the terminal, the game leaves it to the shell, and a
+// signal sent then (kill %1) ends it; fg brings it back.
+TEST_F(JobControl, ContinuedInTheBackgroundItWaitsForTheForeground) {
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "killed" : "brought back");
+    Session& s = start();
+    ASSERT_TRUE(menuShown()) << dump();
+    s.send(bytes::kCtrlZ);
+    ASSERT_TRUE(s.waitStopped()) << dump();
+    s.signal(SIGCONT);
+    ASSERT_TRUE(s.waitFor([&] { return !s.process().stopped(); })) << dump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    s.pump();
+    EXPECT_FALSE(s.process().stopped()) << "stopped in the background";
+    EXPECT_TRUE(givenBack(s)) << dump();
+    if (killed) {
+      s.signal(SIGTERM);
+      EXPECT_EQ(s.waitExit(), ExitStatus::killedBy(SIGTERM)) << dump();
+      expectTerminalAsFound(s);
+    } else {
+      s.resume();
+      EXPECT_TRUE(s.waitFor([&] { return s.screen().altScreen() && menuShown(); })) << dump();
+      s.send(bytes::kEsc);
+      EXPECT_EQ(s.waitExit(), ExitStatus::exited(0));
     }
-    return count;
-  };
-  ASSERT_TRUE(s.waitFor([&] { return stops() == 1; })) << dump();
-  s.signal(SIGCONT);
-  ASSERT_TRUE(s.waitFor([&] { return stops() == 2; })) << "went on in the background\n" << dump();
-  s.signal(SIGTERM);
-  s.signal(SIGCONT);
-  EXPECT_EQ(s.waitExit(), ExitStatus::killedBy(SIGTERM)) << dump();
-  expectTerminalAsFound(s);
+  }
 }
 
 // As under nohup: a hangup ignored when the game starts does not end it.
