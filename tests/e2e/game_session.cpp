@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace zk::e2e {
 
@@ -75,44 +76,47 @@ LaunchOptions GameTest::options(int cols, int rows) const {
 
 Session& GameTest::start(int cols, int rows) { return start(options(cols, rows)); }
 
+void GameTest::await(const std::function<bool()>& condition, std::string_view what) const {
+  if (!session_->waitFor(condition)) {
+    throw BrokenPremise("never came: " + std::string(what) + "\n" + dump());
+  }
+}
+
 Session& GameTest::start(const LaunchOptions& launch) {
   session_ = std::make_unique<Session>(launch);
-  session_->waitFor([&] { return menuShown(); });
+  await([&] { return menuShown(); }, "the main menu at the start");
   return *session_;
 }
 
 void GameTest::playFromMenu() {
   session_->press(TermKey::Enter);
-  session_->waitFor([&] { return gameShown(); });
+  await([&] { return gameShown(); }, "the game's screen after Enter in the menu");
+}
+
+void GameTest::selectLine(TermKey key, int line) {
+  session_->press(key);
+  await([&] { return selectedLine() == line; }, "menu line " + std::to_string(line) + " chosen");
 }
 
 void GameTest::turnWallsOff() {
-  for (int line = 2; line <= 4; ++line) {
-    session_->press(TermKey::Down);
-    session_->waitFor([&] { return selectedLine() == line; });
-  }
+  for (int line = 2; line <= 4; ++line) selectLine(TermKey::Down, line);
   session_->press(TermKey::Left);
-  session_->waitFor([&] { return consoleText(38, 7, 3) == "off"; });
-  for (int line = 3; line >= 1; --line) {
-    session_->press(TermKey::Up);
-    session_->waitFor([&] { return selectedLine() == line; });
-  }
+  await([&] { return consoleText(38, 7, 3) == "off"; }, "walls \"off\" in the menu");
+  for (int line = 3; line >= 1; --line) selectLine(TermKey::Up, line);
 }
 
 void GameTest::setSlowestSpeed() {
-  session_->press(TermKey::Down);
-  session_->waitFor([&] { return selectedLine() == 2; });
+  selectLine(TermKey::Down, 2);
   for (int speed = 10; speed > 1; --speed) {
     session_->press(TermKey::Left);
   }
-  session_->waitFor([&] { return consoleText(38, 5, 3) == "  1"; });
-  session_->press(TermKey::Up);
-  session_->waitFor([&] { return selectedLine() == 1; });
+  await([&] { return consoleText(38, 5, 3) == "  1"; }, "speed 1 in the menu");
+  selectLine(TermKey::Up, 1);
 }
 
 // The head is followed move by move: it enters the cell ahead of it, or, once a turn
 // has been asked for, possibly the cell in the new direction; the screen shows which.
-bool GameTest::eatFood() {
+void GameTest::eatFood() {
   const auto snakeAt = [&](FieldCell cell) {
     return isSnakeGlyph(console().glyph(cell.first, cell.second).text);
   };
@@ -120,12 +124,12 @@ bool GameTest::eatFood() {
   char dir = 'L';
   char asked = dir;
   FieldCell food = kNoCell;
-  if (!session_->waitFor([&] {
+  await(
+      [&] {
         food = foodCell();
         return food != kNoCell && snakeAt(head);
-      })) {
-    return false;
-  }
+      },
+      "the food and the snake's first move");
   for (int move = 0; move < 120; ++move) {
     const char way = wayTo(head, dir, food);
     if (asked == dir && way != dir) {
@@ -134,9 +138,8 @@ bool GameTest::eatFood() {
     }
     const FieldCell turned = stepFrom(head, asked);
     const FieldCell straight = stepFrom(head, dir);
-    if (!session_->waitFor([&] { return snakeAt(turned) || snakeAt(straight); })) {
-      return false;
-    }
+    await([&] { return snakeAt(turned) || snakeAt(straight); },
+          "the snake's head where it can go next");
     if (asked != dir && snakeAt(turned)) {
       dir = asked;
       head = turned;
@@ -144,21 +147,20 @@ bool GameTest::eatFood() {
       head = straight;
     }
     if (head == food) {
-      return session_->waitFor([&] { return foodCell() != kNoCell; });
+      await([&] { return foodCell() != kNoCell; }, "new food once the food was eaten");
+      return;
     }
   }
-  return false;
+  throw BrokenPremise("the snake did not reach the food in 120 moves\n" + dump());
 }
 
-bool GameTest::playToNamePrompt() {
+void GameTest::playToNamePrompt() {
   turnWallsOff();
   setSlowestSpeed();
   playFromMenu();
-  if (!eatFood()) {
-    return false;
-  }
+  eatFood();
   session_->press(TermKey::Escape);
-  return session_->waitFor([&] { return consoleText(1, 2, 12) == "Enter Name: "; });
+  await([&] { return consoleText(1, 2, 12) == "Enter Name: "; }, "the name prompt");
 }
 
 bool GameTest::statusShows(const std::string& text) const {

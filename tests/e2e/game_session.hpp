@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,13 @@ inline constexpr int kWhite = 15;
 inline const std::string kMenuStatus = "Zephyrkin 1.00c                F1 Help";
 inline const std::string kGameStatus = "Zephyrkin 0.90c                       ";
 
+// Thrown by the helpers below when what a test goes on from never showed: gtest
+// reports it once, with the screen, and the test ends at once.
+class BrokenPremise : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A high.dat record as a test writes it.
 struct TableRecord {
   int score;
@@ -49,7 +58,8 @@ inline void chooseMenuLine(Session& s, int line) {
 class GameTest : public ::testing::Test {
  protected:
   LaunchOptions options(int cols = 80, int rows = 25) const;
-  // Starts the game and waits for the main menu.
+  // Starts the game and waits for the main menu. These helpers end the test
+  // (BrokenPremise) where what they wait for never comes.
   Session& start(int cols = 80, int rows = 25);
   Session& start(const LaunchOptions& launch);
   // From the main menu: "Rock&Roll", waiting for the game's screen.
@@ -59,11 +69,11 @@ class GameTest : public ::testing::Test {
   // From the main menu: speed 1, the longest frames, the selection back on "Rock&Roll".
   void setSlowestSpeed();
   // In a game with walls off: steers the snake onto the food and waits for the food to
-  // be placed anew. False if the snake cannot be followed or never gets there.
-  bool eatFood();
+  // be placed anew.
+  void eatFood();
   // From the main menu: a one-point game (walls off, speed 1) given up with Esc,
   // waiting for the name prompt. The table must have room for one point.
-  bool playToNamePrompt();
+  void playToNamePrompt();
 
   // In a window of 24 rows, which has no status line, the rest of the screen.
   bool menuShown() const;
@@ -87,6 +97,13 @@ class GameTest : public ::testing::Test {
   // high.dat in the test's directory: written with these records, and read back.
   void writeTable(const std::vector<TableRecord>& records) const;
   std::string tableOnDisk() const;
+
+  // Waits for what a step of the test relies on; where it never comes, the test ends
+  // there (BrokenPremise), saying what was awaited, instead of waiting in every step
+  // after it for what can no longer come.
+  void await(const std::function<bool()>& condition, std::string_view what) const;
+  // Presses the key and waits for the menu line (1-7) to be chosen.
+  void selectLine(TermKey key, int line);
 
   // Declared before the session, so the program has ended before its directory goes.
   ScratchDir scratch_{"zephyrkin-e2e"};

@@ -57,15 +57,16 @@ class HighScore : public GameTest {
   void SetUp() override { writeTable(kBefore); }
 
   // A one-point game ended with Esc, up to the name prompt at rank 4.
-  bool reachNamePrompt() {
+  void reachNamePrompt() {
     start();
-    return menuShown() && playToNamePrompt() &&
-           session_->waitFor([&] { return consoleText(1, 1, 24) == "Congratulations! Rank 4 "; });
+    playToNamePrompt();
+    await([&] { return consoleText(1, 1, 24) == "Congratulations! Rank 4 "; },
+          "the congratulation at rank 4");
   }
 };
 
 TEST_F(HighScore, KilledAtThePromptLeavesTheTableAsItWas) {
-  ASSERT_TRUE(reachNamePrompt()) << dump();
+  reachNamePrompt();
   const std::pair<int, int> promptCells[] = {{1, 1}, {23, 1}, {1, 2}, {11, 2}};
   for (const auto& [col, row] : promptCells) {
     EXPECT_EQ(console().glyph(col, row).fg, kYellow) << col << "," << row;
@@ -82,7 +83,7 @@ TEST_F(HighScore, KilledAtThePromptLeavesTheTableAsItWas) {
 }
 
 TEST_F(HighScore, ATypedNameIsKeptAtItsRankAndShown) {
-  ASSERT_TRUE(reachNamePrompt()) << dump();
+  reachNamePrompt();
   Session& s = *session_;
   s.send("Zed\r");
   ASSERT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
@@ -104,7 +105,7 @@ TEST_F(HighScore, ATypedNameIsKeptAtItsRankAndShown) {
 TEST_F(HighScore, CtrlCWhileTheTableIsLockedEndsTheProgramAtOnce) {
   const int lock = open((dir_ / "high.dat").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(flock(lock, LOCK_EX), 0);
-  ASSERT_TRUE(reachNamePrompt()) << dump();
+  reachNamePrompt();
   Session& s = *session_;
   s.send("Zed\r");
   ASSERT_TRUE(s.waitFor([&] { return consoleText(1, 2, 14) == "Enter Name:Zed"; })) << dump();
