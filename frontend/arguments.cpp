@@ -13,7 +13,7 @@ constexpr std::string_view kUsage =
     "Snake on a 40-column colour text console, in a terminal of at least 40x24.\n"
     "Keys: arrows steer and choose, Enter picks, Space pauses, Esc leaves, F1 help\n"
     "High scores: high.dat in the directory the game is started from.\n"
-    "Manual: man 6 zephyrkin\n";
+    "Manual: man 6 zephyrkin (in the source tree: man -l docs/zephyrkin.6)\n";
 
 constexpr std::string_view kVersion = "zephyrkin " ZK_VERSION "\n";
 
