@@ -11,9 +11,30 @@ DEPS := bash tools/deps.sh
 # The clang preset's compiler is a package of its own.
 PRESET_DEPS := $(if $(filter clang,$(PRESET)),clang)
 
-.PHONY: all build run test bench deb lint format format-check screenshots
+# Where make install puts the game; DESTDIR, if given, is put before it.
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc)
+
+.PHONY: all help build game run test bench deb lint format format-check screenshots \
+	install uninstall clean
 
 all: build
+
+help:
+	@echo 'make run          build the game only and start it here'
+	@echo 'make test         build everything and run every test, one job a core (JOBS=N)'
+	@echo 'make build        build the game and the tests; make game: the game alone'
+	@echo 'make install      install the stripped game, its manual and its notes under'
+	@echo '                  PREFIX (/usr/local), before it DESTDIR if given'
+	@echo 'make uninstall    remove what make install installed, and the directories it'
+	@echo '                  made once they are empty (needs the build directory)'
+	@echo 'make clean        remove every build directory'
+	@echo 'make lint         clang-tidy over every source; make format, make format-check'
+	@echo 'make bench        the benchmark against its floors (about two minutes)'
+	@echo 'make screenshots  the README pictures again, in docs/images'
+	@echo 'make deb          the Debian package, in build-deb/'
+	@echo 'PRESET=default|ci|clang|sanitize picks the build (see CMakePresets.json);'
+	@echo 'one test by name: ctest --test-dir build -R NAME'
 
 build:
 	@$(DEPS) build $(PRESET_DEPS)
@@ -21,11 +42,23 @@ build:
 	cmake --build --preset $(PRESET)
 
 # Only the game: the tests take several times as long to build.
-run:
+game:
 	@$(DEPS) build $(PRESET_DEPS)
 	@test -f $(BUILD_DIR)/build.ninja || cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) --target zephyrkin
+
+run: game
 	$(BUILD_DIR)/zephyrkin
+
+# The record of what was installed stays in the build directory for make uninstall.
+install: game
+	DESTDIR='$(DESTDIR)' bash tools/install.sh install $(BUILD_DIR) '$(PREFIX)' $(BUILD_DIR)/installed.txt
+
+uninstall:
+	bash tools/install.sh uninstall $(BUILD_DIR)/installed.txt
+
+clean:
+	rm -rf build build-clang build-sanitize build-deb build-fuzz build-key-fuzz
 
 # Configures every time, so a test dependency installed since the last run is found;
 # what is still left out is said last.
@@ -33,7 +66,7 @@ test:
 	@$(DEPS) build test $(PRESET_DEPS)
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET)
-	@status=0; ctest --preset $(PRESET) || status=$$?; \
+	@status=0; ctest --preset $(PRESET) -j$(JOBS) || status=$$?; \
 	  cat $(BUILD_DIR)/skipped-tests.txt 2>/dev/null; exit $$status
 
 # The benchmark of the real program in pseudo-terminals (about two minutes; needs libvterm).

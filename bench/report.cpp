@@ -1,5 +1,7 @@
-// One line per figure: what was measured, the target, and whether it is met. The
-// targets are those the program is held to on a quiet machine; nothing fails on them.
+// One line per figure: what was measured, the target, and whether it is met. Times
+// and processor use have targets only as ratios (to the nominal period, or to a floor
+// measured beside the game), since their absolute values differ by machine and by load;
+// nothing fails on them.
 #include "report.hpp"
 
 #include <string>
@@ -9,17 +11,7 @@ namespace {
 
 double medianLimitRatio(const GameFigures& game) { return game.speed == 15 ? 1.03 : 1.01; }
 
-double medianLimitMs(const GameFigures& game) { return game.nominalMs * medianLimitRatio(game); }
-
-// Percent of one core allowed during a game; none for speeds without a target.
-double cpuLimit(int speed) {
-  if (speed == 15) return 0.7;
-  if (speed == 10) return 0.15;
-  return -1;
-}
-
 constexpr double kFrameBytesLimit = 24;
-constexpr double kMenuMsLimit = 5;
 constexpr long kPeakKbLimit = 4096;
 
 // A row without a target is information only and gets no verdict.
@@ -38,20 +30,17 @@ std::string number(const char* format, double value) {
 void gameRows(std::FILE* out, const GameFigures& game) {
   const std::string speed = "speed " + std::to_string(game.speed);
   const auto& p = game.periodMs;
-  row(out, speed + ": frame period median ms", number("%.3f", p.median),
-      number("<= %.2f", medianLimitMs(game)), p.median <= medianLimitMs(game));
+  const double ratio = p.median / game.nominalMs;
+  row(out, speed + ": frame period median ms", number("%.3f", p.median));
   row(out, speed + ":   ratio to nominal " + number("%.0f ms", game.nominalMs),
-      number("%.4f", p.median / game.nominalMs), number("<= %.2f", medianLimitRatio(game)),
-      p.median <= medianLimitMs(game));
-  row(out, speed + ":   p95 / max ms", number("%.3f", p.p95) + number(" / %.3f", p.max),
-      number("<= %.2f", game.nominalMs + 1), p.p95 <= game.nominalMs + 1);
+      number("%.4f", ratio), number("<= %.2f", medianLimitRatio(game)),
+      ratio <= medianLimitRatio(game));
+  row(out, speed + ":   p95 / max ms", number("%.3f", p.p95) + number(" / %.3f", p.max));
   row(out, speed + ":   frames measured", std::to_string(p.count + 1));
   row(out, speed + ": bytes per frame median / max",
       number("%.0f", game.frameBytes.median) + number(" / %.0f", game.frameBytes.max),
       number("<= %.0f", kFrameBytesLimit), game.frameBytes.median <= kFrameBytesLimit);
-  const double limit = cpuLimit(game.speed);
-  row(out, speed + ": CPU % of one core", number("%.3f", game.cpuPercent),
-      limit < 0 ? "" : number("<= %.2f", limit), limit < 0 || game.cpuPercent <= limit);
+  row(out, speed + ": CPU % of one core", number("%.3f", game.cpuPercent));
 }
 
 // A ratio measured beside a floor: its median, the spread over the rounds, the target.
@@ -94,8 +83,7 @@ void jsonSummary(std::FILE* out, const char* name, const Summary& s) {
 void printTable(std::FILE* out, const Figures& figures) {
   std::fprintf(out, "%-34s %18s %14s\n", "figure", "measured", "target");
   const Summary& menu = figures.start.menuMs;
-  row(out, "start to complete menu, median ms", number("%.2f", menu.median),
-      number("<= %.0f", kMenuMsLimit), menu.median <= kMenuMsLimit);
+  row(out, "start to complete menu, median ms", number("%.2f", menu.median));
   row(out, "  max ms of " + std::to_string(menu.count) + " starts", number("%.2f", menu.max));
   row(out, "idle in the menu: CPU % of one core", number("%.3f", figures.idle.cpuPercent), "0.00",
       figures.idle.cpuPercent < 0.005);

@@ -68,7 +68,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "makes it longer. A menu sets the speed, an optional time limit for each food\n"
        "and whether the edges are walls. The ten best results are kept in high.dat\n"
        "in the working directory. Needs a terminal of at least 40x24; with 80 columns\n"
-       "or more each cell is two columns wide, so the field is square.")
+       "or more each cell is two columns wide, so the cells are square.")
 set(CPACK_ZK_STRIP "${CMAKE_STRIP}")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/cpack-strip.cmake")
 

@@ -31,13 +31,13 @@ class Console {
   template <class... Args>
   void cprintf(std::string_view fmt, const Args&... args) {
     const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
-    write(format(fmt, list), false);
+    write(zk::format(fmt, list), false);
   }
   // Standard output: a line feed also returns to column 1.
   template <class... Args>
   void printf(std::string_view fmt, const Args&... args) {
     const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
-    write(format(fmt, list), true);
+    write(zk::format(fmt, list), true);
   }
 
   // Reads one word with echo at the cursor, at most maxLength glyphs: leading white

@@ -13,7 +13,7 @@ constexpr std::string_view kUsage =
     "Snake on a 40-column colour text console, in a terminal of at least 40x24.\n"
     "Keys: arrows steer and choose, Enter picks, Space pauses, Esc leaves, F1 help\n"
     "High scores: high.dat in the directory the game is started from.\n"
-    "Manual: man 6 zephyrkin\n";
+    "Manual: man 6 zephyrkin (in the source tree: man -l docs/zephyrkin.6)\n";
 
 constexpr std::string_view kVersion = "zephyrkin " ZK_VERSION "\n";
 
@@ -29,8 +29,8 @@ int print(std::string_view text) {
 std::optional<int> handleArguments(int argc, const char* const* argv) {
   if (argc < 2) return std::nullopt;
   const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") return print(kUsage);
-  if (argc == 2 && first == "--version") return print(kVersion);
+  if (argc == 2 && first == "--help") return zk::print(kUsage);
+  if (argc == 2 && first == "--version") return zk::print(kVersion);
   const bool known = first == "--help" || first == "--version";
   std::fprintf(stderr, "zephyrkin: unexpected argument '%s' (zephyrkin --help shows the usage)\n",
                printable(known ? argv[2] : argv[1]).c_str());

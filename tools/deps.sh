@@ -33,7 +33,6 @@ for pkg in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
-install=(apt-get install -y -qq "${missing[@]}")
 if [ "$(id -u)" -eq 0 ]; then
   as=()
 elif command -v sudo >/dev/null && { [ -t 0 ] || sudo -n true 2>/dev/null; }; then
@@ -45,8 +44,26 @@ else
   exit 1
 fi
 
-echo "Installing the missing Debian packages: ${missing[*]}"
-{ "${as[@]}" apt-get update -qq && "${as[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}"; } || {
-  echo "Installing failed. Install them as root with:  apt-get install ${missing[*]}" >&2
+# apt's progress goes to the log; its errors and warnings show here too.
+apt_log=${ZK_APT_LOG:-$(cd "$(dirname "$0")/.." && pwd)/build/apt.log}
+mkdir -p "$(dirname "$apt_log")"
+apt() {
+  "${as[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get "$@" >>"$apt_log" \
+    2> >(tee -a "$apt_log" | grep -E '^(E|W|Err):|[Ee]rror' >&2)
+}
+failed() {
+  echo "Installing failed (apt-get's output is in $apt_log). Install them as root with:" \
+    " apt-get install ${missing[*]}" >&2
   exit 1
 }
+
+echo "apt-get's output goes to $apt_log"
+apt update -qq || failed
+# apt's own estimate, as "Need to get 84.5 MB of archives." and "After this operation,
+# 356 MB of additional disk space will be used."
+sizes=$("${as[@]}" env LC_ALL=C apt-get install --print-uris "${missing[@]}" 2>/dev/null |
+  sed -n -e 's/^Need to get \([^ ]* [^ ]*\) of archives\./\1 to download/p' \
+    -e 's/^After this operation, \([^ ]* [^ ]*\) of additional disk space.*/\1 on disk/p' |
+  paste -sd, - | sed 's/,/, /' || true)
+echo "Installing the missing Debian packages${sizes:+ (about $sizes)}: ${missing[*]}"
+apt install -y -qq "${missing[@]}" || failed

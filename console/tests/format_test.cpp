@@ -14,7 +14,7 @@ template <class... Args>
 std::string text(std::string_view fmt, const Args&... args) {
   const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
   std::string out;
-  for (const Piece& piece : format(fmt, list)) out.push_back(static_cast<char>(piece.byte));
+  for (const Piece& piece : zk::format(fmt, list)) out.push_back(static_cast<char>(piece.byte));
   return out;
 }
 
@@ -53,7 +53,7 @@ TEST(Format, MissingOrMismatchedArgumentsPrintNothing) {
 
 TEST(Format, OnlyTheFormatsOwnBytesAreLiteral) {
   const std::array<FormatArg, 1> args{FormatArg("\n\r")};
-  const auto pieces = format("\n%3s\r", args);
+  const auto pieces = zk::format("\n%3s\r", args);
   ASSERT_EQ(pieces.size(), 5u);
   EXPECT_TRUE(pieces[0].literal);
   for (std::size_t i = 1; i < 4; ++i) EXPECT_FALSE(pieces[i].literal) << i;

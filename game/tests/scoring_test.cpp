@@ -46,7 +46,7 @@ TEST_F(ScoringTest, TheCountdownRunsFromBelowTheLimitToZeroThenStartsAgain) {
   g.count = 30;
   g.score = 45;
   const auto expectShown = [this](int value, char colour) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "   %3d", value);
     EXPECT_EQ(rowText(screen(), 21, 32, 37), text);
     EXPECT_EQ(rowForegrounds(screen(), 21, 32, 37), std::string(6, colour));

@@ -89,16 +89,13 @@ Emulator::Emulator(int cols, int rows, bool utf8)
   VTerm* vt = vt_.get();
   vterm_set_utf8(vt, utf8 ? 1 : 0);
   vterm_output_set_callback(vt, &Callbacks::output, this);
-  static const VTermScreenCallbacks callbacks = {
-      .damage = nullptr,
-      .moverect = nullptr,
-      .movecursor = nullptr,
-      .settermprop = &Callbacks::settermprop,
-      .bell = nullptr,
-      .resize = nullptr,
-      .sb_pushline = nullptr,
-      .sb_popline = nullptr,
-  };
+  // Value-initialised, then set: libvterm adds members between releases (sb_clear in
+  // 0.3.3), and a designated list would have to name every one of them.
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks set{};
+    set.settermprop = &Callbacks::settermprop;
+    return set;
+  }();
   VTermScreen* screen = vterm_obtain_screen(vt);
   vterm_screen_enable_altscreen(screen, 1);
   vterm_screen_set_callbacks(screen, &callbacks, this);

@@ -1,7 +1,8 @@
 // zephyrkin-screenshots OUTDIR: starts the real program in an 80x25 pseudo-terminal in a
 // scratch directory, and writes OUTDIR/menu.svg (the main menu at start) and
 // OUTDIR/game.svg (a game with the snake turned twice, so its corners show). Every step
-// waits for what the screen shows, not for a fixed time.
+// waits for what the screen shows, not for a fixed time, and the game's calendar clock
+// is held still, so two runs write the same files.
 #include <algorithm>
 #include <cstddef>
 #include <exception>
@@ -64,7 +65,9 @@ void write(const fs::path& file, const std::string& svg) {
 
 void shoot(const fs::path& outDir) {
   const ScratchDir scratch("zephyrkin-shots");
-  Session s(e2e::standardLaunch(ZK_PROGRAM, scratch.path().string()));
+  e2e::LaunchOptions launch = e2e::standardLaunch(ZK_PROGRAM, scratch.path().string());
+  launch.env["LD_PRELOAD"] = ZK_FIXED_TIME;  // the same food in every run
+  Session s(launch);
 
   await(s, "the main menu", [&] {
     return s.console().text(32, 1, 9) == "MAIN MENU" && s.console().text(32, 4, 9) == "Rock&Roll" &&

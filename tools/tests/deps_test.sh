@@ -17,7 +17,13 @@ fake_command() {
 }
 fake_command dpkg-query 'for pkg; do :; done; grep -qx "$pkg" "$ZK_FAKE/installed" &&
   printf "%s\n" "${ZK_FAKE_STATUS:-install ok installed}"'
-fake_command apt-get 'echo "apt-get $*" >>"$ZK_FAKE/log"'
+# apt-get gives sizes for --print-uris, and progress, or an error, when installing.
+fake_command apt-get 'echo "apt-get $*" >>"$ZK_FAKE/log"
+case " $* " in
+  *" --print-uris "*) echo "Need to get 12.3 MB of archives."
+    echo "After this operation, 45.6 MB of additional disk space will be used." ;;
+  *" -y "*) echo "Unpacking $*"; [ -z "$ZK_FAKE_APT_ERROR" ] || { echo "$ZK_FAKE_APT_ERROR" >&2; exit 100; } ;;
+esac'
 fake_command id 'echo "$ZK_FAKE_UID"'
 fake_command sudo '[ "$ZK_FAKE_SUDO" = yes ] || { echo "sudo: a password is required" >&2; exit 1; }
 [ "$1" != -n ] || shift
@@ -38,7 +44,8 @@ run_case() {
   : >"$work/log"
   printf '%s\n' $all_packages | grep -vxF -f <(printf '%s\n' $missing) >"$work/installed" || true
   local got=0
-  PATH="$fake:$PATH" ZK_FAKE="$work" ZK_FAKE_UID=$uid ZK_FAKE_SUDO=$sudo \
+  : >"$work/apt.log"
+  PATH="$fake:$PATH" ZK_FAKE="$work" ZK_APT_LOG="$work/apt.log" ZK_FAKE_UID=$uid ZK_FAKE_SUDO=$sudo \
     make -s --no-print-directory -C "$src" BUILD_DIR="$work/build" "$target" \
     </dev/null >"$work/out" 2>&1 || got=$?
   local problems=()
@@ -61,7 +68,7 @@ run_case() {
   fi
 }
 
-install="env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq"
+install="env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get install -y -qq"
 # name / target / uid / sudo can ask / missing / status / logged / said / not logged
 run_case "run: all there" run 1000 no "" ok \
   "cmake --build --preset default --target zephyrkin" "" "apt-get"
@@ -79,6 +86,18 @@ run_case "run: held" run 1000 no "" ok "zephyrkin" "" "apt-get"
 unset ZK_FAKE_STATUS
 run_case "run: cannot install" run 1000 no "cmake g++" fail \
   "" "apt-get install cmake g++" "cmake --"
+# Before installing: the packages and apt's estimate in one line; apt's progress only
+# in the log, its errors on the terminal as well.
+run_case "run: says what it installs" run 0 no "cmake g++" ok \
+  "apt-get install --print-uris cmake g++" \
+  "Installing the missing Debian packages (about 12.3 MB to download, 45.6 MB on disk): cmake g++"
+grep -q '^Unpacking' "$work/apt.log" && ! grep -q 'Unpacking' "$work/out" ||
+  { failures=$((failures + 1)); echo "FAIL: apt's progress is not kept to its log"; }
+export ZK_FAKE_APT_ERROR="E: Unable to locate package cmake"
+run_case "run: install fails" run 0 no "cmake" fail "" "$ZK_FAKE_APT_ERROR" "cmake --"
+grep -qF "Installing failed (apt-get's output is in $work/apt.log)" "$work/out" ||
+  { failures=$((failures + 1)); echo "FAIL: a failed install does not name its log"; }
+unset ZK_FAKE_APT_ERROR
 run_case "test: root installs" test 0 no "libvterm-dev" ok \
   "apt-get install -y -qq libvterm-dev" "" ""
 run_case "test: tests after installing" test 0 no "libvterm-dev" ok \
