@@ -44,7 +44,7 @@ TerminalArea::TerminalArea(bool utf8) : utf8_(utf8), canvas_(utf8, out_.bytes())
 
 void TerminalArea::start() {
   const Capabilities& caps = capabilities();
-  depth_ = depthOf(caps);
+  depth_ = depthOf(caps, noColourAsked());
   std::string& out = out_.bytes();
   appendCapability(out, caps.enterAltScreen);
   if (!utf8_) appendCapability(out, caps.enableLineDrawing);
