@@ -126,8 +126,8 @@ TEST_F(GameTest, QueuedKeysDoNotReachTheShell) {
   EXPECT_NE(s.screen().text().find("shell read:typed later."), std::string::npos) << dump();
 }
 
-// The imitation prompt is light grey on black on the ordinary screen, with the
-// cursor shown after it while it waits for its key.
+// The imitation prompt is light grey on black, which the ordinary screen shows in the
+// terminal's own colours, with the cursor shown after it while it waits for its key.
 TEST_F(GameTest, TabShowsThePromptWithTheCursorAfterIt) {
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
@@ -139,8 +139,8 @@ TEST_F(GameTest, TabShowsThePromptWithTheCursorAfterIt) {
   })) << dump();
   EXPECT_EQ(s.screen().rowText(0), std::string(80, ' '));
   EXPECT_EQ(s.screen().cursor(), (Position{4, 1}));
-  EXPECT_EQ(s.screen().cell(0, 1).fg, kLightGrey);
-  EXPECT_EQ(s.screen().cell(0, 1).bg, kBlack);
+  EXPECT_EQ(s.screen().cell(0, 1).fg, kDefaultColour);
+  EXPECT_EQ(s.screen().cell(0, 1).bg, kDefaultColour);
   EXPECT_FALSE(s.process().exitStatus().has_value());
   s.send("q");
   EXPECT_EQ(s.waitExit(), ExitStatus::exited(77));
