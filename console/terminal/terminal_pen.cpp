@@ -52,16 +52,15 @@ RgbForm readRgbForm(const char* capability) {
 
 void appendRgb(std::string& out, const char* capability, int rgb) {
   static std::array<RgbForm, 2> forms;  // the foreground's and the background's
-  RgbForm* form = &forms[0];
-  if (form->capability != capability) form = &forms[1];
-  if (form->capability != capability) *form = readRgbForm(capability);
-  if (!form->found) return appendCapability(out, capability, rgb);
+  RgbForm& form = forms[0].capability == capability ? forms[0] : forms[1];
+  if (form.capability != capability) form = readRgbForm(capability);
+  if (!form.found) return appendCapability(out, capability, rgb);
   const int components[3] = {(rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255};
   for (std::size_t i = 0; i < 3; ++i) {
-    out += form->pieces[i];
+    out += form.pieces[i];
     out += std::to_string(components[i]);
   }
-  out += form->pieces[3];
+  out += form.pieces[3];
 }
 
 void appendColour(std::string& out, const char* capability, int colour) {

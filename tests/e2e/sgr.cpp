@@ -42,6 +42,16 @@ bool extended(const std::vector<std::string>& rest, bool background, ColourSet& 
   return false;
 }
 
+// 30-37 and 90-97 for the foreground, 40-47 and 100-107 for the background.
+bool basic(int code, ColourSet& set) {
+  const int base = code % 10;
+  const int tens = code / 10;
+  if (base > 7 || !(tens == 3 || tens == 4 || tens == 9 || tens == 10)) return false;
+  set.background = tens == 4 || tens == 10;
+  set.value = base + (tens >= 9 ? 8 : 0);
+  return true;
+}
+
 void readSgr(std::string_view parameters, std::vector<ColourSet>& sets) {
   const std::vector<std::string> groups = split(parameters, ';');
   for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -58,12 +68,7 @@ void readSgr(std::string_view parameters, std::vector<ColourSet>& sets) {
       if (!colon) i += rest.size();
       continue;
     }
-    const int base = code % 10;
-    const int tens = code / 10;
-    if (base > 7 || !(tens == 3 || tens == 4 || tens == 9 || tens == 10)) continue;
-    set.background = tens == 4 || tens == 10;
-    set.value = base + (tens >= 9 ? 8 : 0);
-    sets.push_back(set);
+    if (basic(code, set)) sets.push_back(set);
   }
 }
 
