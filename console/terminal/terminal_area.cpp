@@ -18,6 +18,8 @@ constexpr int kAreaRows = Screen::kRows;
 constexpr int kNarrowColumns = 40;
 // With exactly this many rows the status line is not shown.
 constexpr int kLeastRows = kAreaRows - 1;
+// Between the field and the panel's text: blank in a game and the menus.
+constexpr int kGapColumn = 31;
 
 // Around the area white on black, the too-small notice light grey on black.
 constexpr std::uint8_t kMarginFg = 15;
@@ -44,7 +46,7 @@ TerminalArea::TerminalArea(bool utf8) : utf8_(utf8), canvas_(utf8, out_.bytes())
 
 void TerminalArea::start() {
   const Capabilities& caps = capabilities();
-  depth_ = depthOf(caps);
+  depth_ = depthOf(caps, noColourAsked());
   std::string& out = out_.bytes();
   appendCapability(out, caps.enterAltScreen);
   if (!utf8_) appendCapability(out, caps.enableLineDrawing);
@@ -227,10 +229,17 @@ void TerminalArea::drawCell(int column, int row) {
 }
 
 void TerminalArea::placeCursor() {
-  const bool show = cursorVisible_ && !tooSmall() && cursorRow_ <= rowsShown_;
-  if (show) canvas_.moveTo(left_ + (cursorColumn_ - 1) * width_, top_ + cursorRow_ - 1);
-  if (show == cursorShown_) return;
   const Capabilities& caps = capabilities();
+  const bool show = cursorVisible_ && !tooSmall() && cursorRow_ <= rowsShown_;
+  if (show) {
+    canvas_.moveTo(left_ + (cursorColumn_ - 1) * width_, top_ + cursorRow_ - 1);
+  } else if (caps.hideCursor == nullptr && !tooSmall()) {
+    // A cursor that cannot be hidden waits where nothing moves: the status line's
+    // first cell, or without that line the foot of the gap before the panel.
+    const bool status = rowsShown_ == kAreaRows;
+    canvas_.moveTo(left_ + (status ? 0 : (kGapColumn - 1) * width_), top_ + rowsShown_ - 1);
+  }
+  if (show == cursorShown_) return;
   appendCapability(out_.bytes(), show ? caps.showCursor : caps.hideCursor);
   cursorShown_ = show;
 }

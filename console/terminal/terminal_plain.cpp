@@ -54,7 +54,10 @@ void PlainOutput::setColours(std::uint8_t fg, std::uint8_t bg) {
   bg_ = bg;
   coloursKnown_ = true;
   appendCapability(out_.bytes(), capabilities().resetAttributes);
-  appendPenChange(out_.bytes(), Pen{}, penFor(depth_, fg, bg));
+  // The ordinary screen is the shell's: light grey or white on black stays in the
+  // terminal's own colours there, so a light theme is not left painted black.
+  const bool shellColours = (bg & 15) == 0 && ((fg & 15) == 7 || (fg & 15) == 15);
+  if (!shellColours) appendPenChange(out_.bytes(), Pen{}, penFor(depth_, fg, bg));
 }
 
 void PlainOutput::putGlyph(std::uint8_t glyph) {

@@ -46,6 +46,10 @@ void readColours(Capabilities& caps) {
     caps.ansiColours = false;
   }
   if (caps.foreground == nullptr || caps.background == nullptr) caps.colours = 0;
+  // RGB is an extended boolean, reached only by name; the booleans' name table costs
+  // no heap, unlike the strings'.
+  caps.directColour =
+      caps.ansiColours && caps.colours > 0 && (caps.colours >= 1 << 24 || tigetflag("RGB") > 0);
 }
 
 void read(Capabilities& caps) {

@@ -29,6 +29,7 @@ struct Capabilities {
   const char* background = nullptr;
   bool ansiColours = true;  // false: setf/setb, whose numbers swap red and blue
   int colours = 0;
+  bool directColour = false;  // setaf takes an RGB value (0xRRGGBB)
   const char* enableLineDrawing = nullptr;
   const char* enterLineDrawing = nullptr;
   const char* exitLineDrawing = nullptr;

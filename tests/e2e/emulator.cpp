@@ -4,6 +4,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -17,10 +18,18 @@ int colourIndex(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
     return kDefaultColour;
   }
-  if (VTERM_COLOR_IS_INDEXED(&colour)) {
-    return colour.indexed.idx;
+  if (!VTERM_COLOR_IS_INDEXED(&colour)) {
+    return kOtherColour;
   }
-  return kRgbColour;
+  // The 256-colour entries nearest the PC's colours, by 16-colour number.
+  static constexpr std::array<int, 16> kTable = {16,  124, 34, 130, 19, 127, 37, 248,
+                                                 240, 203, 83, 227, 63, 207, 87, 231};
+  const int index = colour.indexed.idx;
+  if (index < 16) {
+    return index;
+  }
+  const auto* entry = std::find(kTable.begin(), kTable.end(), index);
+  return entry == kTable.end() ? kOtherColour : static_cast<int>(entry - kTable.begin());
 }
 
 VTermKey vtermKey(TermKey key) {

@@ -12,10 +12,11 @@ struct VTerm;
 
 namespace zk::e2e {
 
-// A colour as the terminal holds it: a palette index, the terminal's default, or an
-// RGB value (which a 16-colour program should never produce).
+// A colour as the terminal holds it, by its 16-colour number: an index 0-15, or the
+// 256-colour table's entry for one of the PC's colours given as that colour's number;
+// the terminal's default; or any other colour, which the game should never produce.
 inline constexpr int kDefaultColour = -1;
-inline constexpr int kRgbColour = -2;
+inline constexpr int kOtherColour = -2;
 
 struct Cell {
   std::string text;  // UTF-8; a blank cell is " "; empty for the right half of a wide glyph

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "game_session.hpp"
+#include "sgr.hpp"
 #include "terminal_found.hpp"
 
 namespace zk::e2e {
@@ -85,6 +86,22 @@ const Ending kEndings[] = {
      ExitStatus::exited(1), ""},
 };
 
+// What the ordinary screen shows (the farewell, the imitation prompt) is in the
+// terminal's own colours: no background is set there, and no cell is left painted.
+void expectShellColours(const Session& s) {
+  const std::string& out = s.transcript();
+  const std::size_t left = out.find("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  for (const ColourSet& set : coloursSet(std::string_view(out).substr(left))) {
+    EXPECT_FALSE(set.background) << "background " << set.value;
+  }
+  for (int row = 0; row < s.screen().rows(); ++row) {
+    for (int col = 0; col < s.screen().cols(); ++col) {
+      ASSERT_EQ(s.screen().cell(col, row).bg, kDefaultColour) << col << "," << row;
+    }
+  }
+}
+
 class Endings : public GameTest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(Endings, RestoreTheTerminal) {
@@ -103,6 +120,7 @@ TEST_P(Endings, RestoreTheTerminal) {
   expectTerminalAsFound(s);
   const std::string shown = ordinaryScreenText(s.screen());
   EXPECT_NE(shown.find(ending.shown), std::string::npos) << dump();
+  if (*ending.shown != '\0') expectShellColours(s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Endings, ::testing::ValuesIn(kEndings),
@@ -126,8 +144,8 @@ TEST_F(GameTest, QueuedKeysDoNotReachTheShell) {
   EXPECT_NE(s.screen().text().find("shell read:typed later."), std::string::npos) << dump();
 }
 
-// The imitation prompt is light grey on black on the ordinary screen, with the
-// cursor shown after it while it waits for its key.
+// The imitation prompt is light grey on black, which the ordinary screen shows in the
+// terminal's own colours, with the cursor shown after it while it waits for its key.
 TEST_F(GameTest, TabShowsThePromptWithTheCursorAfterIt) {
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
@@ -139,8 +157,8 @@ TEST_F(GameTest, TabShowsThePromptWithTheCursorAfterIt) {
   })) << dump();
   EXPECT_EQ(s.screen().rowText(0), std::string(80, ' '));
   EXPECT_EQ(s.screen().cursor(), (Position{4, 1}));
-  EXPECT_EQ(s.screen().cell(0, 1).fg, kLightGrey);
-  EXPECT_EQ(s.screen().cell(0, 1).bg, kBlack);
+  EXPECT_EQ(s.screen().cell(0, 1).fg, kDefaultColour);
+  EXPECT_EQ(s.screen().cell(0, 1).bg, kDefaultColour);
   EXPECT_FALSE(s.process().exitStatus().has_value());
   s.send("q");
   EXPECT_EQ(s.waitExit(), ExitStatus::exited(77));

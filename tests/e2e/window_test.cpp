@@ -152,6 +152,44 @@ TEST_F(Window, ASteadyFrameSendsTheHeadAndTheTailOnly) {
   EXPECT_EQ(frame, expected);
 }
 
+// Where the cursor cannot be hidden (no civis), it waits after each frame where
+// nothing moves: the status line's first cell, or without that line the foot of the
+// gap before the panel; never on the snake.
+struct Parking {
+  int cols;
+  int rows;
+  int col;  // the console cell it waits on
+  int row;
+};
+
+class ParkedCursor : public Window, public ::testing::WithParamInterface<Parking> {};
+
+TEST_P(ParkedCursor, WaitsWhereNothingMoves) {
+  const Parking parking = GetParam();
+  LaunchOptions launch = options(parking.cols, parking.rows);
+  launch.env["TERM"] = "xterm-mono";
+  Session& s = start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  playFromMenu();
+  ASSERT_TRUE(gameShown()) << dump();
+  ASSERT_TRUE(s.waitFor([&] { return headColumn().has_value(); })) << dump();
+  const Position parked = s.layout().glyph(parking.col, parking.row);
+  for (int step = 0; step < 3; ++step) {
+    const int before = headColumn().value_or(0);
+    ASSERT_TRUE(s.waitFor([&] { return movedSince(before) >= 1; })) << dump();
+    outputAfter(s.transcript().size());
+    EXPECT_EQ(s.screen().cursor(), parked) << "after step " << step << "\n" << dump();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ParkedCursor,
+                         ::testing::Values(Parking{80, 25, 1, 25}, Parking{40, 25, 1, 25},
+                                           Parking{100, 31, 1, 25}, Parking{80, 24, 31, 24}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.cols) + "x" +
+                                  std::to_string(info.param.rows);
+                         });
+
 TEST_F(Window, AResizeSignalWithoutANewSizeSendsNothing) {
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();

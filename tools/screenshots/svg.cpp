@@ -14,9 +14,11 @@ namespace zk::shots {
 
 namespace {
 
+// The PC's colours as the 256-colour table shows them, where the game draws them from,
+// by their 16-colour numbers.
 constexpr std::array<const char*, 16> kPalette = {
-    "#000000", "#cd0000", "#00cd00", "#cdcd00", "#0000ee", "#cd00cd", "#00cdcd", "#e5e5e5",
-    "#7f7f7f", "#ff0000", "#00ff00", "#ffff00", "#5c5cff", "#ff00ff", "#00ffff", "#ffffff"};
+    "#000000", "#af0000", "#00af00", "#af5f00", "#0000af", "#af00af", "#00afaf", "#a8a8a8",
+    "#585858", "#ff5f5f", "#5fff5f", "#ffff5f", "#5f5fff", "#ff5fff", "#5fffff", "#ffffff"};
 constexpr int kDefaultForeground = 7;
 constexpr int kDefaultBackground = 0;
 // Where the baseline sits below a cell's top edge, for the font size below.

@@ -31,7 +31,7 @@ TEST(Svg, BackgroundRunsMergeAlongRowsAndDownColumns) {
   EXPECT_EQ(count(svg, "<rect"), 4) << svg;
   for (const char* rect : {
            R"(<rect x="0" y="0" width="24" height="48" fill="#000000"/>)",
-           R"(<rect x="24" y="0" width="48" height="48" fill="#0000ee"/>)",
+           R"(<rect x="24" y="0" width="48" height="48" fill="#0000af"/>)",
            R"(<rect x="72" y="0" width="48" height="48" fill="#000000"/>)",
            R"(<rect x="0" y="48" width="120" height="24" fill="#000000"/>)",
        }) {
@@ -44,7 +44,7 @@ TEST(Svg, TextAtEachCellsPositionEscapedAndInItsColours) {
   screen.feed("a<b & c>\r\n\x1b[31mR\x1b[0;7mV\x1b[0m");
   const std::string svg = renderSvg(screen);
   EXPECT_TRUE(holds(svg,
-                    "<g fill=\"#e5e5e5\">\n"
+                    "<g fill=\"#a8a8a8\">\n"
                     R"(<text x="0" y="18">a</text>)"
                     "\n"
                     R"(<text x="12" y="18">&lt;</text>)"
@@ -57,10 +57,10 @@ TEST(Svg, TextAtEachCellsPositionEscapedAndInItsColours) {
                     "\n"
                     R"(<text x="84" y="18">&gt;</text>)"
                     "\n</g>"));
-  EXPECT_TRUE(holds(svg, "<g fill=\"#cd0000\">\n<text x=\"0\" y=\"42\">R</text>\n</g>"));
+  EXPECT_TRUE(holds(svg, "<g fill=\"#af0000\">\n<text x=\"0\" y=\"42\">R</text>\n</g>"));
   // Reverse video: the letter in the background colour on a rectangle of the foreground's.
   EXPECT_TRUE(holds(svg, "<g fill=\"#000000\">\n<text x=\"12\" y=\"42\">V</text>\n</g>"));
-  EXPECT_TRUE(holds(svg, R"(<rect x="12" y="24" width="12" height="24" fill="#e5e5e5"/>)"));
+  EXPECT_TRUE(holds(svg, R"(<rect x="12" y="24" width="12" height="24" fill="#a8a8a8"/>)"));
 }
 
 TEST(Svg, LineGlyphsAreStrokesThatMeetOnCellEdges) {
@@ -72,11 +72,11 @@ TEST(Svg, LineGlyphsAreStrokesThatMeetOnCellEdges) {
   // down to y=24 at the columns where ║'s start.
   EXPECT_TRUE(holds(
       svg, R"(<path d="M0 9H12M0 15H12M12 15H15V24M12 9H21V24M15 24V48M21 24V48" fill="none" )"
-           R"(stroke="#ffff00")"));
+           R"(stroke="#ffff5f")"));
 }
 
 TEST(Svg, ColoursOutsideTheSixteenAreRefused) {
-  for (const char* pen : {"\x1b[38;5;100mx", "\x1b[48;5;16m ", "\x1b[38;2;1;2;3mx"}) {
+  for (const char* pen : {"\x1b[38;5;100mx", "\x1b[48;5;17m ", "\x1b[38;2;1;2;3mx"}) {
     e2e::Emulator screen(4, 1, true);
     screen.feed(pen);
     EXPECT_THROW(renderSvg(screen), std::runtime_error) << pen + 2;
