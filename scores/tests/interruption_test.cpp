@@ -60,30 +60,49 @@ int inChild(Body body) {
 }
 
 TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
+  const auto sent = [](int signal) { return [signal] { kill(getpid(), signal); }; };
   const struct {
+    const char* what;
+    std::function<void()> act;
     int signal;
-    bool replaced;  // SIGKILL cannot be held back; the others wait for the rename
-  } cases[] = {{SIGKILL, false}, {SIGTERM, true}, {SIGUSR1, true}, {SIGALRM, true}};
+    bool replaced;  // held until the rename; otherwise the old table and the temporary stay
+  } cases[] = {
+      {"SIGKILL", sent(SIGKILL), SIGKILL, false},
+      {"SIGTERM", sent(SIGTERM), SIGTERM, true},
+      {"SIGUSR1", sent(SIGUSR1), SIGUSR1, true},
+      {"SIGALRM", sent(SIGALRM), SIGALRM, true},
+      {"SIGABRT", sent(SIGABRT), SIGABRT, true},
+      {"SIGTRAP", sent(SIGTRAP), SIGTRAP, true},
+      {"SIGSYS", sent(SIGSYS), SIGSYS, true},
+      {"SIGSEGV, as a fault raises it", sent(SIGSEGV), SIGSEGV, false},
+      {"abort()", [] { abort(); }, SIGABRT, false},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(strsignal(c.signal));
+    SCOPED_TRACE(c.what);
     const Bytes before = tableWithJunk(kTen);
     writeTable(before);
     const int status = inChild([&] {
-      const AtTemporaryReady dies([&] { raise(c.signal); });
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      const AtTemporaryReady dies(c.act);
       recordEntry(dir, ScoreEntry{60, "Neo"}, kNoWait);
     });
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), c.signal);
     const Bytes after = readBack();
+    const std::vector<std::string> left = files();
     if (c.replaced) {
       const std::vector<ScoreEntry> entries = decodeTable(after);
       ASSERT_EQ(after.size(), kTableBytes);
       EXPECT_EQ(entries[1], (ScoreEntry{60, "Neo"}));
       EXPECT_EQ(entries[9], (ScoreEntry{15, "P15"}));
+      EXPECT_EQ(left, std::vector<std::string>{"high.dat"});
     } else {
       EXPECT_EQ(after, before);
+      EXPECT_EQ(left.size(), 2u) << "the table and the temporary file";
     }
-    for (const std::string& name : files()) {
+    // Checked above; gone so that the next case starts from the table alone.
+    for (const std::string& name : left) {
       if (name != "high.dat") std::filesystem::remove(dir / name);
     }
   }
