@@ -1,9 +1,11 @@
 // Writes stopped or disturbed part way: a process that dies while replacing the
-// table, a write the file size limit cuts short, a directory changed under the write,
-// and two games that reach the name prompt together and both keep their entries.
+// table, a write the file size limit cuts short, a directory changed under the write
+// or between the check of the name and the open, and two games that reach the name
+// prompt together and both keep their entries.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,20 +23,30 @@
 namespace zk {
 namespace {
 
+std::function<void()> tableChecked;
 std::function<void()> temporaryReady;
 
-// What the test's write does once its temporary file is complete, for one scope.
-class AtTemporaryReady {
+// What the test's table operations do at one of their steps, for one scope.
+class AtStep {
  public:
-  explicit AtTemporaryReady(std::function<void()> act) { temporaryReady = std::move(act); }
-  ~AtTemporaryReady() { temporaryReady = nullptr; }
-  AtTemporaryReady(const AtTemporaryReady&) = delete;
-  AtTemporaryReady& operator=(const AtTemporaryReady&) = delete;
+  AtStep(std::function<void()>& step, std::function<void()> act) : step_(step) {
+    step_ = std::move(act);
+  }
+  ~AtStep() { step_ = nullptr; }
+  AtStep(const AtStep&) = delete;
+  AtStep& operator=(const AtStep&) = delete;
+
+ private:
+  std::function<void()>& step_;
 };
 
 const LockWait kNoWait = [] { return false; };
 
 }  // namespace
+
+void onTableChecked() {
+  if (tableChecked) tableChecked();
+}
 
 void onTemporaryReady() {
   if (temporaryReady) temporaryReady();
@@ -84,7 +96,7 @@ TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
     const int status = inChild([&] {
       const rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
-      const AtTemporaryReady dies(c.act);
+      const AtStep dies(temporaryReady, c.act);
       recordEntry(dir, ScoreEntry{60, "Neo"}, kNoWait);
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
@@ -127,7 +139,7 @@ TEST_F(TableDirTest, AWriteCutShortLeavesTheOldTableAndNoTemporaryFile) {
 TEST_F(TableDirTest, AFailedRenameRemovesOnlyTheTemporaryFile) {
   const Bytes before = tableWithJunk({100, 50, 45});
   writeTable(before);
-  const AtTemporaryReady occupy([this] {
+  const AtStep occupy(temporaryReady, [this] {
     std::filesystem::rename(table(), dir / "moved");
     std::filesystem::create_directories(table() / "occupied");
   });
@@ -138,10 +150,24 @@ TEST_F(TableDirTest, AFailedRenameRemovesOnlyTheTemporaryFile) {
 
 TEST_F(TableDirTest, TheFreshTableNeverTakesTheNameFromAFileMadeMeanwhile) {
   const Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
-  const AtTemporaryReady race([&] { writeTable(theirs); });
+  const AtStep race(temporaryReady, [&] { writeTable(theirs); });
   EXPECT_EQ(createFreshTable(dir), EEXIST);
   EXPECT_EQ(readBack(), theirs);
   EXPECT_EQ(files(), std::vector<std::string>{"high.dat"});
+}
+
+TEST_F(TableDirTest, AFifoPutInPlaceOfTheCheckedTableIsRefusedOnOpening) {
+  for (const TableAccess access : {TableAccess::Read, TableAccess::Update}) {
+    SCOPED_TRACE(access == TableAccess::Read ? "showing" : "recording");
+    writeTable(tableWithJunk(kTen));
+    const AtStep swap(tableChecked, [this] {
+      std::filesystem::remove(table());
+      ASSERT_EQ(mkfifo(table().c_str(), 0644), 0);
+    });
+    EXPECT_EQ(readTable(dir, access).error, kNotAFile);
+    EXPECT_TRUE(std::filesystem::is_fifo(table()));
+    std::filesystem::remove(table());
+  }
 }
 
 // Stops at the discard before the name prompt until the test lets it go on, then
