@@ -20,6 +20,7 @@ struct ArgumentCase {
   std::vector<std::string> outputHas;  // on the terminal, through standard output
   int status;
   const char* refused;  // the argument the one line on standard error names; none: no line
+  const char* locale = "C.UTF-8";
 };
 
 std::string withoutCarriageReturns(std::string text) {
@@ -34,6 +35,7 @@ TEST_P(Arguments, AnsweredWithoutTouchingTheTerminal) {
   LaunchOptions launch = options();
   launch.args = c.args;
   launch.captureStderr = true;
+  launch.env["LANG"] = launch.env["LC_ALL"] = c.locale;
   session_ = std::make_unique<Session>(launch);
   EXPECT_EQ(session_->waitExit(), ExitStatus::exited(c.status));
 
@@ -72,6 +74,8 @@ const ArgumentCase kCases[] = {
     {"HelpWithMore", {"--help", "--version"}, {}, 2, "--version"},
     {"VersionWithMore", {"--version", "x"}, {}, 2, "x"},
     {"ControlBytes", {"\x1b[31mred"}, {}, 2, "\\x1b[31mred"},
+    {"EightBitCsi", {"x\x9bKx"}, {}, 2, "x\\x9bKx", "C"},
+    {"EightBitCsiAsACharacter", {"x\xc2\x9bKx"}, {}, 2, "x\\xc2\\x9bKx"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Arguments, ::testing::ValuesIn(kCases),
