@@ -96,6 +96,7 @@ TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
     const int status = inChild([&] {
       const rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
+      signal(c.signal, SIG_DFL);  // not a sanitizer's handler, which would exit instead
       const AtStep dies(temporaryReady, c.act);
       recordEntry(dir, ScoreEntry{60, "Neo"}, kNoWait);
     });
