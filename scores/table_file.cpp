@@ -13,7 +13,6 @@
 #include "scores/table_file.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,29 +22,11 @@
 #include <optional>
 #include <string>
 
-#include "console/fault_signals.hpp"
+#include "console/signal_hold.hpp"
 #include "scores/table_steps.hpp"
 
 namespace zk {
 namespace {
-
-// Holds back every signal that could end or stop the program, so a write that has
-// begun finishes first; they arrive when the guard goes. A fault cannot wait.
-class SignalHold {
- public:
-  SignalHold() {
-    sigset_t held;
-    sigfillset(&held);
-    for (const int fault : kFaultSignals) sigdelset(&held, fault);
-    sigprocmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalHold(const SignalHold&) = delete;
-  SignalHold& operator=(const SignalHold&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 int writeAt(int fd, const TableImage& image) {
   std::size_t done = 0;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "scores/table_steps.hpp"
+
 namespace zk {
 namespace {
 
@@ -58,6 +60,7 @@ TableLocation locateTable(const std::filesystem::path& dir) {
 OpenedTable openTable(const std::filesystem::path& dir, TableAccess access) {
   TableLocation where = locateTable(dir);
   if (where.error != 0) return {{}, {}, where.error};
+  onTableChecked();
   const int mode = access == TableAccess::Update ? O_RDWR : O_RDONLY;
   Descriptor fd(open(where.file.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return {{}, {}, errno};

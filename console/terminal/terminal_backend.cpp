@@ -31,11 +31,11 @@
 #include <ctime>
 #include <string>
 
+#include "console/locale.hpp"
 #include "console/printable.hpp"
 #include "console/terminal/terminal_area.hpp"
 #include "console/terminal/terminal_clock.hpp"
 #include "console/terminal/terminal_input.hpp"
-#include "console/terminal/terminal_locale.hpp"
 #include "console/terminal/terminal_modes.hpp"
 #include "console/terminal/terminal_plain.hpp"
 #include "console/terminal/terminal_replay.hpp"
@@ -272,7 +272,7 @@ std::unique_ptr<Backend> openTerminal() {
     case term::TerminalType::Usable:
       break;
   }
-  return std::make_unique<TerminalBackend>(term::localeIsUtf8());
+  return std::make_unique<TerminalBackend>(localeIsUtf8());
 }
 
 }  // namespace zk

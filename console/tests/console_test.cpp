@@ -67,6 +67,7 @@ TEST_F(ConsoleTest, TheOrdinaryScreenIsEditedAndWrittenOutAsPlainText) {
   EXPECT_EQ(backend.plainOutput(), "Score 5\na\nb\r");
   EXPECT_EQ(rowText(screen(), 1, 1, 8), "Score 5 ");
   EXPECT_EQ(rowText(screen(), 2, 1, 4), "a◙b ");
+  con.sleepUntil(con.now());  // in mode 1 a wait presents the screen; here it must not
   EXPECT_EQ(backend.presentCount(), 0);
 }
 

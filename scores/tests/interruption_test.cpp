@@ -1,9 +1,11 @@
 // Writes stopped or disturbed part way: a process that dies while replacing the
-// table, a write the file size limit cuts short, a directory changed under the write,
-// and two games that reach the name prompt together and both keep their entries.
+// table, a write the file size limit cuts short, a directory changed under the write
+// or between the check of the name and the open, and two games that reach the name
+// prompt together and both keep their entries.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,20 +23,30 @@
 namespace zk {
 namespace {
 
+std::function<void()> tableChecked;
 std::function<void()> temporaryReady;
 
-// What the test's write does once its temporary file is complete, for one scope.
-class AtTemporaryReady {
+// What the test's table operations do at one of their steps, for one scope.
+class AtStep {
  public:
-  explicit AtTemporaryReady(std::function<void()> act) { temporaryReady = std::move(act); }
-  ~AtTemporaryReady() { temporaryReady = nullptr; }
-  AtTemporaryReady(const AtTemporaryReady&) = delete;
-  AtTemporaryReady& operator=(const AtTemporaryReady&) = delete;
+  AtStep(std::function<void()>& step, std::function<void()> act) : step_(step) {
+    step_ = std::move(act);
+  }
+  ~AtStep() { step_ = nullptr; }
+  AtStep(const AtStep&) = delete;
+  AtStep& operator=(const AtStep&) = delete;
+
+ private:
+  std::function<void()>& step_;
 };
 
 const LockWait kNoWait = [] { return false; };
 
 }  // namespace
+
+void onTableChecked() {
+  if (tableChecked) tableChecked();
+}
 
 void onTemporaryReady() {
   if (temporaryReady) temporaryReady();
@@ -60,30 +72,50 @@ int inChild(Body body) {
 }
 
 TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
+  const auto sent = [](int signal) { return [signal] { kill(getpid(), signal); }; };
   const struct {
+    const char* what;
+    std::function<void()> act;
     int signal;
-    bool replaced;  // SIGKILL cannot be held back; the others wait for the rename
-  } cases[] = {{SIGKILL, false}, {SIGTERM, true}, {SIGUSR1, true}, {SIGALRM, true}};
+    bool replaced;  // held until the rename; otherwise the old table and the temporary stay
+  } cases[] = {
+      {"SIGKILL", sent(SIGKILL), SIGKILL, false},
+      {"SIGTERM", sent(SIGTERM), SIGTERM, true},
+      {"SIGUSR1", sent(SIGUSR1), SIGUSR1, true},
+      {"SIGALRM", sent(SIGALRM), SIGALRM, true},
+      {"SIGABRT", sent(SIGABRT), SIGABRT, true},
+      {"SIGTRAP", sent(SIGTRAP), SIGTRAP, true},
+      {"SIGSYS", sent(SIGSYS), SIGSYS, true},
+      {"SIGSEGV, as a fault raises it", sent(SIGSEGV), SIGSEGV, false},
+      {"abort()", [] { abort(); }, SIGABRT, false},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(strsignal(c.signal));
+    SCOPED_TRACE(c.what);
     const Bytes before = tableWithJunk(kTen);
     writeTable(before);
     const int status = inChild([&] {
-      const AtTemporaryReady dies([&] { raise(c.signal); });
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      signal(c.signal, SIG_DFL);  // not a sanitizer's handler, which would exit instead
+      const AtStep dies(temporaryReady, c.act);
       recordEntry(dir, ScoreEntry{60, "Neo"}, kNoWait);
     });
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), c.signal);
     const Bytes after = readBack();
+    const std::vector<std::string> left = files();
     if (c.replaced) {
       const std::vector<ScoreEntry> entries = decodeTable(after);
       ASSERT_EQ(after.size(), kTableBytes);
       EXPECT_EQ(entries[1], (ScoreEntry{60, "Neo"}));
       EXPECT_EQ(entries[9], (ScoreEntry{15, "P15"}));
+      EXPECT_EQ(left, std::vector<std::string>{"high.dat"});
     } else {
       EXPECT_EQ(after, before);
+      EXPECT_EQ(left.size(), 2u) << "the table and the temporary file";
     }
-    for (const std::string& name : files()) {
+    // Checked above; gone so that the next case starts from the table alone.
+    for (const std::string& name : left) {
       if (name != "high.dat") std::filesystem::remove(dir / name);
     }
   }
@@ -108,7 +140,7 @@ TEST_F(TableDirTest, AWriteCutShortLeavesTheOldTableAndNoTemporaryFile) {
 TEST_F(TableDirTest, AFailedRenameRemovesOnlyTheTemporaryFile) {
   const Bytes before = tableWithJunk({100, 50, 45});
   writeTable(before);
-  const AtTemporaryReady occupy([this] {
+  const AtStep occupy(temporaryReady, [this] {
     std::filesystem::rename(table(), dir / "moved");
     std::filesystem::create_directories(table() / "occupied");
   });
@@ -119,10 +151,24 @@ TEST_F(TableDirTest, AFailedRenameRemovesOnlyTheTemporaryFile) {
 
 TEST_F(TableDirTest, TheFreshTableNeverTakesTheNameFromAFileMadeMeanwhile) {
   const Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
-  const AtTemporaryReady race([&] { writeTable(theirs); });
+  const AtStep race(temporaryReady, [&] { writeTable(theirs); });
   EXPECT_EQ(createFreshTable(dir), EEXIST);
   EXPECT_EQ(readBack(), theirs);
   EXPECT_EQ(files(), std::vector<std::string>{"high.dat"});
+}
+
+TEST_F(TableDirTest, AFifoPutInPlaceOfTheCheckedTableIsRefusedOnOpening) {
+  for (const TableAccess access : {TableAccess::Read, TableAccess::Update}) {
+    SCOPED_TRACE(access == TableAccess::Read ? "showing" : "recording");
+    writeTable(tableWithJunk(kTen));
+    const AtStep swap(tableChecked, [this] {
+      std::filesystem::remove(table());
+      ASSERT_EQ(mkfifo(table().c_str(), 0644), 0);
+    });
+    EXPECT_EQ(readTable(dir, access).error, kNotAFile);
+    EXPECT_TRUE(std::filesystem::is_fifo(table()));
+    std::filesystem::remove(table());
+  }
 }
 
 // Stops at the discard before the name prompt until the test lets it go on, then

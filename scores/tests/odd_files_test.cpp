@@ -91,6 +91,12 @@ std::string recordOutcome(const std::filesystem::path& dir) {
 }
 
 const Bytes kBefore = tableWithJunk(kTen);
+// kBefore with Neo's 500 entered first, as a recording writes it.
+const Bytes kAfter = [] {
+  Table table = completeTable(decodeTable(kBefore));
+  insertEntry(table, 0, ScoreEntry{500, "Neo"});
+  return toBytes(encodeTable(table));
+}();
 
 // One case's directory, owned by the user who plays in it.
 struct Place {
@@ -243,8 +249,8 @@ TEST_F(TableDirTest, OddTablesOnBothPaths) {
       if (*c.data != '\0') {
         const Bytes after = readBytes(place.dir / c.data);
         if (recording && c.recorded == "kept") {
-          EXPECT_EQ(decodeTable(after)[0], (ScoreEntry{500, "Neo"}));
-          EXPECT_EQ(decodeTable(after)[9], (ScoreEntry{15, "P15"}));
+          // The whole file, so a failure shows its length and every record.
+          EXPECT_EQ(after, kAfter);
         } else {
           EXPECT_EQ(after, kBefore);
         }

@@ -151,6 +151,40 @@ TEST_F(RecordTest, ALockHeldElsewhereIsWaitedForAboutTwoSeconds) {
   }
 }
 
+// A second hard link sends the write in place, where the old bytes beyond the new
+// table must go, and a short table must grow to ten records.
+TEST_F(RecordTest, TheTableWrittenInPlaceIsTenRecordsWhateverItsLength) {
+  const Bytes ten = tableWithJunk(kTen);
+  const struct {
+    const char* what;
+    Bytes before;
+  } cases[] = {
+      {"longer",
+       [&] {
+         Bytes longer = ten;
+         longer.insert(longer.end(), 60, 0xAA);
+         return longer;
+       }()},
+      {"exactly ten records", ten},
+      {"three records", Bytes(ten.begin(), ten.begin() + 3 * kRecordBytes)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeTable(c.before);
+    const std::filesystem::path link = dir / "link";
+    std::filesystem::create_hard_link(table(), link);
+    con.clrscr();
+    typeName({'N', 'e', 'o', 13});
+    recordScore(con, dir, 500);
+
+    const Bytes after = readBack();
+    EXPECT_EQ(after.size(), kTableBytes);
+    EXPECT_EQ(decodeTable(after)[0], (ScoreEntry{500, "Neo"}));
+    EXPECT_EQ(readBytes(link), after);
+    std::filesystem::remove(link);
+  }
+}
+
 TEST_F(RecordTest, TheReplacedTableKeepsItsPermissions) {
   writeTable(toBytes(encodeTable(freshTable())));
   chmod(table().c_str(), 0640);

@@ -1,10 +1,9 @@
 // The command line is answered before the terminal is touched: --help and --version on
-// standard output with status 0, anything else one line on standard error naming
-// --help and status 2, its control bytes shown rather than sent. The terminal's
-// settings stay as they were and no file appears.
+// standard output with status 0, anything else one line on standard error naming the
+// refused argument and --help, and status 2, its control bytes shown rather than sent. The
+// terminal's settings stay as they were and no file appears.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,7 +19,8 @@ struct ArgumentCase {
   std::vector<std::string> args;
   std::vector<std::string> outputHas;  // on the terminal, through standard output
   int status;
-  bool errorLine;  // one line on standard error naming --help
+  const char* refused;  // the argument the one line on standard error names; none: no line
+  const char* locale = "C.UTF-8";
 };
 
 std::string withoutCarriageReturns(std::string text) {
@@ -35,6 +35,7 @@ TEST_P(Arguments, AnsweredWithoutTouchingTheTerminal) {
   LaunchOptions launch = options();
   launch.args = c.args;
   launch.captureStderr = true;
+  launch.env["LANG"] = launch.env["LC_ALL"] = c.locale;
   session_ = std::make_unique<Session>(launch);
   EXPECT_EQ(session_->waitExit(), ExitStatus::exited(c.status));
 
@@ -49,9 +50,9 @@ TEST_P(Arguments, AnsweredWithoutTouchingTheTerminal) {
 
   const std::string& err = session_->process().capturedStderr();
   EXPECT_EQ(err.find('\x1b'), std::string::npos) << "a control byte reached the terminal";
-  if (c.errorLine) {
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("--help"), std::string::npos) << err;
+  if (c.refused != nullptr) {
+    EXPECT_EQ(err, std::string("zephyrkin: unexpected argument '") + c.refused +
+                       "' (zephyrkin --help shows the usage)\n");
   } else {
     EXPECT_EQ(err, "");
   }
@@ -65,12 +66,16 @@ const ArgumentCase kCases[] = {
      {"--help"},
      {"Usage: zephyrkin [--help | --version]\n", "Keys:", "high.dat", "man 6 zephyrkin"},
      0,
-     false},
-    {"Version", {"--version"}, {std::string("zephyrkin ") + ZK_VERSION + "\n"}, 0, false},
-    {"UnknownOption", {"-h"}, {}, 2, true},
-    {"Word", {"fast"}, {}, 2, true},
-    {"HelpWithMore", {"--help", "--version"}, {}, 2, true},
-    {"ControlBytes", {"\x1b[31mred"}, {}, 2, true},
+     nullptr},
+    {"Version", {"--version"}, {std::string("zephyrkin ") + ZK_VERSION + "\n"}, 0, nullptr},
+    {"UnknownOption", {"-h"}, {}, 2, "-h"},
+    {"Word", {"fast"}, {}, 2, "fast"},
+    {"WordThenHelp", {"fast", "--help"}, {}, 2, "fast"},
+    {"HelpWithMore", {"--help", "--version"}, {}, 2, "--version"},
+    {"VersionWithMore", {"--version", "x"}, {}, 2, "x"},
+    {"ControlBytes", {"\x1b[31mred"}, {}, 2, "\\x1b[31mred"},
+    {"EightBitCsi", {"x\x9bKx"}, {}, 2, "x\\x9bKx", "C"},
+    {"EightBitCsiAsACharacter", {"x\xc2\x9bKx"}, {}, 2, "x\\xc2\\x9bKx"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Arguments, ::testing::ValuesIn(kCases),

@@ -59,7 +59,8 @@ const Ending kEndings[] = {
     {"SigtermInTheHelp", false,
      [](Session& s) {
        s.press(TermKey::F1);
-       s.waitFor([&] { return s.console().text(1, 25, 20) == "Help - Press any key"; });
+       EXPECT_TRUE(s.waitFor([&] { return s.console().text(1, 25, 20) == "Help - Press any key"; }))
+           << "the help never showed";
        s.signal(SIGTERM);
      },
      ExitStatus::killedBy(SIGTERM), ""},
@@ -80,7 +81,9 @@ const Ending kEndings[] = {
     {"HighscoreWithoutATable", false,
      [](Session& s) {
        chooseMenuLine(s, 5);
-       s.waitFor([&] { return s.console().text(1, 1, 23) == "Schwerer Ausnahmefehler"; });
+       EXPECT_TRUE(s.waitFor([&] {
+         return s.console().text(1, 1, 23) == "Schwerer Ausnahmefehler";
+       })) << "the fresh table's screen never showed";
        s.send("q");
      },
      ExitStatus::exited(1), ""},

@@ -2,8 +2,8 @@
 // would choose it (LC_ALL, else LC_CTYPE, else LANG), without loading the locale.
 #pragma once
 
-namespace zk::term {
+namespace zk {
 
 bool localeIsUtf8();
 
-}  // namespace zk::term
+}  // namespace zk

@@ -1,13 +1,13 @@
 // The locale's codeset from its name (language_TERRITORY.codeset@modifier). Loading
 // the locale would take a fifth of the program's memory for this one answer; a name
 // that names UTF-8 means a terminal that shows it, installed locale or not.
-#include "console/terminal/terminal_locale.hpp"
+#include "console/locale.hpp"
 
 #include <cctype>
 #include <cstdlib>
 #include <string>
 
-namespace zk::term {
+namespace zk {
 namespace {
 
 const char* chosenLocale() {
@@ -31,4 +31,4 @@ bool localeIsUtf8() {
   return codeset == "utf8";
 }
 
-}  // namespace zk::term
+}  // namespace zk
