@@ -36,7 +36,8 @@ WindowSize windowSize() {
 
 }  // namespace
 
-TerminalArea::TerminalArea(bool utf8) : utf8_(utf8), canvas_(utf8, out_.bytes()) {
+TerminalArea::TerminalArea(bool utf8, TerminalState& state)
+    : utf8_(utf8), state_(state), canvas_(utf8, out_.bytes(), state) {
   for (std::size_t glyph = 0; glyph < continuation_.size(); ++glyph) {
     continuation_[glyph] = cp437::continuation(static_cast<std::uint8_t>(glyph));
   }
@@ -48,9 +49,8 @@ void TerminalArea::start() {
   std::string& out = out_.bytes();
   appendCapability(out, caps.enterAltScreen);
   if (!utf8_) appendCapability(out, caps.enableLineDrawing);
-  appendCapability(out, caps.hideCursor);
-  cursorShown_ = false;
-  onAltScreen_ = true;
+  state_.appendCursorShown(out, false);
+  state_.screen = Shows::Area;
 }
 
 void TerminalArea::present(const Screen& screen) {
@@ -96,11 +96,10 @@ void TerminalArea::repaint(const WindowSize& size) {
 }
 
 void TerminalArea::leave() {
-  if (!onAltScreen_) return;
-  onAltScreen_ = false;
+  if (state_.screen != Shows::Area) return;
   const Capabilities& caps = capabilities();
   std::string& out = out_.bytes();
-  appendCapability(out, caps.resetAttributes);
+  state_.appendReset(out);
   if (caps.exitAltScreen != nullptr) {
     appendCapability(out, caps.exitAltScreen);
   } else if (canvas_.rows() > 0) {
@@ -108,8 +107,8 @@ void TerminalArea::leave() {
     appendCapability(out, caps.cursorAddress, canvas_.rows() - 1, 0);
     appendCapability(out, caps.clearToLineEnd);
   }
-  appendCapability(out, caps.showCursor);
-  cursorShown_ = true;
+  state_.appendCursorShown(out, true);
+  state_.screen = Shows::Plain;
   canvas_.forget();
   out_.send();
 }
@@ -229,10 +228,7 @@ void TerminalArea::drawCell(int column, int row) {
 void TerminalArea::placeCursor() {
   const bool show = cursorVisible_ && !tooSmall() && cursorRow_ <= rowsShown_;
   if (show) canvas_.moveTo(left_ + (cursorColumn_ - 1) * width_, top_ + cursorRow_ - 1);
-  if (show == cursorShown_) return;
-  const Capabilities& caps = capabilities();
-  appendCapability(out_.bytes(), show ? caps.showCursor : caps.hideCursor);
-  cursorShown_ = show;
+  if (show != state_.cursorShown) state_.appendCursorShown(out_.bytes(), show);
 }
 
 void TerminalArea::copy(const Screen& screen) {
