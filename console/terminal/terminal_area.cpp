@@ -95,10 +95,12 @@ void TerminalArea::repaint(const WindowSize& size) {
   out_.send();
 }
 
+// The line-drawing set is left before the reset: not every reset leaves it.
 void TerminalArea::leave() {
   if (state_.screen != Shows::Area) return;
   const Capabilities& caps = capabilities();
   std::string& out = out_.bytes();
+  state_.appendLeaveLineDrawing(out);
   state_.appendReset(out);
   if (caps.exitAltScreen != nullptr) {
     appendCapability(out, caps.exitAltScreen);

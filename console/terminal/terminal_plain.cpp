@@ -36,6 +36,7 @@ void PlainOutput::resume() {
 }
 
 void PlainOutput::resetAttributes() {
+  state_.appendLeaveLineDrawing(out_.bytes());
   state_.appendReset(out_.bytes());
   state_.appendCursorShown(out_.bytes(), true);
   out_.send();

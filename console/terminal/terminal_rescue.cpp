@@ -38,6 +38,7 @@ Bytes prepared(const char* capability) {
 
 termios settings{};
 bool haveSettings = false;
+Bytes leaveLineDrawing;
 Bytes reset;
 Bytes leaveAltScreen;
 Bytes showCursor;
@@ -58,6 +59,7 @@ void prepareRescue(const termios* original, TerminalState& state) {
     haveSettings = true;
   }
   const Capabilities& caps = capabilities();
+  leaveLineDrawing = prepared(caps.exitLineDrawing);
   reset = prepared(caps.resetAttributes);
   leaveAltScreen = prepared(caps.exitAltScreen);
   showCursor = prepared(caps.showCursor);
@@ -70,6 +72,7 @@ void rescueTerminal() {
   const Shows was = shown->screen.exchange(Shows::Shell);
   if (was == Shows::Shell) return;
   Bytes bytes;
+  if (shown->lineDrawing != LineDrawing::Off) bytes.append(leaveLineDrawing);
   bytes.append(reset);
   if (was == Shows::Area) bytes.append(leaveAltScreen);
   bytes.append(showCursor);

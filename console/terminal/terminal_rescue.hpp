@@ -1,7 +1,7 @@
 // What a signal handler can still do for the terminal before the process dies: put
-// back the settings found at the start and send the strings that reset attributes,
-// leave the alternate screen and show the cursor, all prepared at start-up, with
-// async-signal-safe calls only and without ever blocking.
+// back the settings found at the start and send the strings that leave the
+// line-drawing set, reset attributes, leave the alternate screen and show the cursor,
+// all prepared at start-up, with async-signal-safe calls only and without ever blocking.
 #pragma once
 
 #include <termios.h>

@@ -40,6 +40,10 @@ void TerminalState::appendLineDrawing(std::string& out, bool on) {
   lineDrawing = want;
 }
 
+void TerminalState::appendLeaveLineDrawing(std::string& out) {
+  if (capabilities().exitLineDrawing != nullptr) appendLineDrawing(out, false);
+}
+
 void TerminalState::appendCursorShown(std::string& out, bool shown) {
   const Capabilities& caps = capabilities();
   appendCapability(out, shown ? caps.showCursor : caps.hideCursor);

@@ -44,6 +44,8 @@ class TerminalState {
   // A reset went out within other strings (a pen change): the pen is the default.
   void noteReset();
   void appendLineDrawing(std::string& out, bool on);
+  // Out of the line-drawing set, unless it is known to be off already.
+  void appendLeaveLineDrawing(std::string& out);
   void appendCursorShown(std::string& out, bool shown);
 
  private:
