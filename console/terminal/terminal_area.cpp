@@ -37,20 +37,15 @@ WindowSize windowSize() {
 }  // namespace
 
 TerminalArea::TerminalArea(bool utf8, TerminalState& state)
-    : utf8_(utf8), state_(state), canvas_(utf8, out_.bytes(), state) {
+    : state_(state), canvas_(utf8, out_.bytes(), state) {
   for (std::size_t glyph = 0; glyph < continuation_.size(); ++glyph) {
     continuation_[glyph] = cp437::continuation(static_cast<std::uint8_t>(glyph));
   }
 }
 
 void TerminalArea::start() {
-  const Capabilities& caps = capabilities();
-  depth_ = depthOf(caps);
-  std::string& out = out_.bytes();
-  appendCapability(out, caps.enterAltScreen);
-  if (!utf8_) appendCapability(out, caps.enableLineDrawing);
-  state_.appendCursorShown(out, false);
-  state_.screen = Shows::Area;
+  depth_ = depthOf(capabilities());
+  canvas_.enter();
 }
 
 void TerminalArea::present(const Screen& screen) {
@@ -95,23 +90,9 @@ void TerminalArea::repaint(const WindowSize& size) {
   out_.send();
 }
 
-// The line-drawing set is left before the reset: not every reset leaves it.
 void TerminalArea::leave() {
   if (state_.screen != Shows::Area) return;
-  const Capabilities& caps = capabilities();
-  std::string& out = out_.bytes();
-  state_.appendLeaveLineDrawing(out);
-  state_.appendReset(out);
-  if (caps.exitAltScreen != nullptr) {
-    appendCapability(out, caps.exitAltScreen);
-  } else if (canvas_.rows() > 0) {
-    // The picture stays: the shell goes on from the bottom row, cleared for it.
-    appendCapability(out, caps.cursorAddress, canvas_.rows() - 1, 0);
-    appendCapability(out, caps.clearToLineEnd);
-  }
-  state_.appendCursorShown(out, true);
-  state_.screen = Shows::Plain;
-  canvas_.forget();
+  canvas_.leave();
   out_.send();
 }
 

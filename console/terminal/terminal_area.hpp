@@ -62,7 +62,6 @@ class TerminalArea {
   void copy(const Screen& screen);
   std::size_t index(int column, int row) const;
 
-  bool utf8_;
   TerminalState& state_;
   std::array<std::uint8_t, 256> continuation_{};  // of every glyph, worked out once
   ColourDepth depth_ = ColourDepth::None;

@@ -40,6 +40,31 @@ char lineDrawingFor(std::uint8_t glyph) {
 
 }  // namespace
 
+void TerminalCanvas::enter() {
+  const Capabilities& caps = capabilities();
+  appendCapability(out_, caps.enterAltScreen);
+  if (!utf8_) appendCapability(out_, caps.enableLineDrawing);
+  state_.appendCursorShown(out_, false);
+  state_.screen = Shows::Area;
+}
+
+// The line-drawing set is left before the reset: not every reset leaves it.
+void TerminalCanvas::leave() {
+  const Capabilities& caps = capabilities();
+  state_.appendLeaveLineDrawing(out_);
+  state_.appendReset(out_);
+  if (caps.exitAltScreen != nullptr) {
+    appendCapability(out_, caps.exitAltScreen);
+  } else if (rows_ > 0) {
+    // The picture stays: the shell goes on from the bottom row, cleared for it.
+    appendCapability(out_, caps.cursorAddress, rows_ - 1, 0);
+    appendCapability(out_, caps.clearToLineEnd);
+  }
+  state_.appendCursorShown(out_, true);
+  state_.screen = Shows::Plain;
+  forget();
+}
+
 void TerminalCanvas::reset(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;

@@ -32,6 +32,12 @@ class TerminalCanvas {
   int columns() const { return columns_; }
   int rows() const { return rows_; }
 
+  // The alternate screen, the line-drawing set enabled where it is used, the cursor
+  // hidden.
+  void enter();
+  // Back to the ordinary screen, the line-drawing set left and the attributes reset,
+  // the cursor shown; nothing of the window is known after it.
+  void leave();
   // A window of this size whose contents are not known.
   void reset(int columns, int rows);
   // Something else wrote to the terminal: nothing of it is known any more.
