@@ -85,6 +85,8 @@ TerminalType loadTerminalType() {
 
 const Capabilities& capabilities() { return loaded; }
 
+void useCapabilities(const Capabilities& caps) { loaded = caps; }
+
 // A delay is written $<5>, $<5*> or $<5/>.
 void appendCapability(std::string& out, const char* capability) {
   if (capability == nullptr) return;

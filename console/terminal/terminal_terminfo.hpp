@@ -46,6 +46,9 @@ struct Capabilities {
 
 // Valid once loadTerminalType() has returned Usable.
 const Capabilities& capabilities();
+// In place of the loaded description from now on: for tests that draw on one of their
+// own. Its strings must outlive every use (a string worked out is kept by address).
+void useCapabilities(const Capabilities& caps);
 
 // Appends the string without its padding; nothing for nullptr.
 void appendCapability(std::string& out, const char* capability);
