@@ -141,14 +141,40 @@ void TerminalCanvas::eraseRest(int column, int row, std::span<const Shown> cells
 
 void TerminalCanvas::put(int column, int row, const Shown& cell) {
   const Capabilities& caps = capabilities();
-  // Without a deferred wrap, writing the last cell of the window would scroll it.
-  if (column == columns_ - 1 && row == rows_ - 1 && caps.autoMargin && !caps.wrapDeferred) return;
+  if (column == columns_ - 1 && row == rows_ - 1 && caps.autoMargin && !caps.wrapDeferred) {
+    return putLastCell(row, cell);
+  }
   moveTo(column, row);
   setPen(cell.pen);
   appendGlyph(cell.glyph);
   at(column, row) = cell;
   // In the last column the cursor waits to wrap, differently on each terminal.
   state_.cursor = {column + 1, row, column + 1 < columns_};
+}
+
+// Without a deferred wrap, writing the last cell of the window would scroll it. So the
+// cell goes in one column to its left and is pushed into place by inserting there the
+// cell shown there; a terminal that cannot insert keeps what it shows.
+void TerminalCanvas::putLastCell(int row, const Shown& cell) {
+  const Capabilities& caps = capabilities();
+  const bool insertMode = caps.enterInsert != nullptr && caps.exitInsert != nullptr;
+  const int before = columns_ - 2;
+  if (before < 0 || (caps.insertCharacters == nullptr && !insertMode)) return;
+  const Shown pushed = at(before, row);
+  if (pushed.pen == kUnknown) return;
+  put(before, row, cell);
+  moveTo(before, row);
+  if (caps.insertCharacters != nullptr) {
+    appendCapability(out_, caps.insertCharacters, 1);
+  } else {
+    appendCapability(out_, caps.enterInsert);
+  }
+  setPen(pushed.pen);
+  appendGlyph(pushed.glyph);
+  if (caps.insertCharacters == nullptr) appendCapability(out_, caps.exitInsert);
+  at(before, row) = pushed;
+  at(columns_ - 1, row) = cell;
+  state_.cursor = {before + 1, row, true};
 }
 
 void TerminalCanvas::moveTo(int column, int row) {

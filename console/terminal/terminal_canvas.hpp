@@ -62,6 +62,7 @@ class TerminalCanvas {
   // Erases from the column to the end of the row when that saves bytes.
   void eraseRest(int column, int row, std::span<const Shown> cells);
   void put(int column, int row, const Shown& cell);
+  void putLastCell(int row, const Shown& cell);
   bool rewriteTo(int column, int row);
   void setPen(const Pen& pen);
   void appendGlyph(std::uint8_t glyph);

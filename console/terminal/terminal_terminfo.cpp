@@ -66,6 +66,9 @@ void read(Capabilities& caps) {
   if (caps.enterLineDrawing != nullptr && caps.exitLineDrawing != nullptr) readLineDrawing(caps);
   caps.clearScreen = string(clear_screen);
   caps.clearToLineEnd = string(clr_eol);
+  caps.insertCharacters = string(parm_ich);
+  caps.enterInsert = string(enter_insert_mode);
+  caps.exitInsert = string(exit_insert_mode);
   caps.erasesInColour = flag(back_color_erase);
   caps.autoMargin = flag(auto_right_margin);
   caps.wrapDeferred = flag(eat_newline_glitch);

@@ -37,6 +37,9 @@ struct Capabilities {
   std::array<char, 128> lineDrawing{};
   const char* clearScreen = nullptr;
   const char* clearToLineEnd = nullptr;
+  const char* insertCharacters = nullptr;  // ich, one parameter
+  const char* enterInsert = nullptr;       // smir
+  const char* exitInsert = nullptr;
   bool erasesInColour = false;  // bce: erasing fills with the background colour set
   bool autoMargin = false;      // am: writing the last column moves on
   bool wrapDeferred = false;    // xenl: ... only when the next character comes

@@ -154,6 +154,21 @@ TEST_F(Environment, WithoutColourEraseEveryBlankIsWritten) {
   EXPECT_EQ(s.screen().cell(5, 15).bg, kBlack);
 }
 
+// With am and no xenl (ansi) writing the window's last cell would scroll it: the cell is
+// written one column to its left and pushed into place by inserting the cell there, so
+// it shows its own colours, not the terminal's default.
+TEST_F(Environment, WithoutDeferredWrapTheLastCellIsPushedIntoPlace) {
+  LaunchOptions launch = options();
+  launch.env["TERM"] = "ansi";
+  Session& s = start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  const Cell last = s.screen().cell(79, 24);
+  const Cell before = s.screen().cell(78, 24);
+  EXPECT_EQ(last.bg, before.bg) << dump();
+  EXPECT_NE(last.bg, kDefaultColour);
+  EXPECT_EQ(s.screen().rowText(0).substr(62, 17), "M A I N   M E N U") << dump();
+}
+
 // Without colour every cell on a background that is not black is in reverse video:
 // the field shows its edges and the selected line stands out.
 class Monochrome : public GameTest, public ::testing::WithParamInterface<const char*> {};

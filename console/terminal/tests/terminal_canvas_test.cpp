@@ -159,6 +159,15 @@ struct Row {
 const auto asBase = [](Capabilities&) {};
 const auto noBce = [](Capabilities& caps) { caps.erasesInColour = false; };
 const auto noXenl = [](Capabilities& caps) { caps.wrapDeferred = false; };
+const auto noXenlInserting = [](Capabilities& caps) {
+  caps.wrapDeferred = false;
+  caps.insertCharacters = "{%p1%d@}";
+};
+const auto noXenlInsertMode = [](Capabilities& caps) {
+  caps.wrapDeferred = false;
+  caps.enterInsert = "{im}";
+  caps.exitInsert = "{ei}";
+};
 const auto noAm = [](Capabilities& caps) {
   caps.autoMargin = false;
   caps.wrapDeferred = false;
@@ -188,8 +197,14 @@ const Row kRowsOfTable[] = {
     {"ChangedCell", asBase, changedCell, "{1;2H}{f11}o"},
     {"BottomRightCell", asBase, bottomRightCell, "{2;12H}{f11}z"},
     {"BottomRightCellNoAm", noAm, bottomRightCell, "{2;12H}{f11}z"},
-    // Written, the cell would scroll the window.
+    // Written, the cell would scroll the window: it is written one column to the left
+    // and pushed into place by inserting the cell that was there; without a way to
+    // insert it is left as it was.
     {"BottomRightCellNoXenl", noXenl, bottomRightCell, ""},
+    {"BottomRightCellNoXenlInserting", noXenlInserting, bottomRightCell,
+     "{2;11H}{f11}z{2;11H}{1@}{f15} "},
+    {"BottomRightCellNoXenlInsertMode", noXenlInsertMode, bottomRightCell,
+     "{2;11H}{f11}z{2;11H}{im}{f15} {ei}"},
     {"Clear", asBase, clearAgain, "{b1}{J}"},
     {"ClearNoBce", noBce, clearAgain, "{f7}{b1}{J}{1B}            "},
     {"BlankedRow", asBase, blankedRow, "{1;1H}{f15}{K}"},
