@@ -137,7 +137,7 @@ TEST_F(Environment, EightColoursShowBrightAsBold) {
 }
 
 // A terminal that erases to its default colours rather than the colour set (screen,
-// tmux): every blank is written, the black around the area included.
+// tmux, no bce): every blank is written, the black around the area included.
 TEST_F(Environment, WithoutColourEraseEveryBlankIsWritten) {
   LaunchOptions launch = options(100, 31);
   launch.env["TERM"] = "screen-256color";
@@ -152,6 +152,13 @@ TEST_F(Environment, WithoutColourEraseEveryBlankIsWritten) {
   EXPECT_EQ(s.screen().cell(0, 0).bg, kBlack);
   EXPECT_EQ(s.screen().cell(99, 30).bg, kBlack);
   EXPECT_EQ(s.screen().cell(5, 15).bg, kBlack);
+  // The emulator erases in colour whatever the description says, so the bytes tell: the
+  // clear in the default colours, then the first row's margin written out, and no
+  // erase to the end of a line anywhere.
+  const std::string clear = "\x1b[?1049h\x1b[?25l\x1b[m\x0f\x1b[H\x1b[J";
+  const std::string firstRow = "\x1b[97m\x1b[40m" + std::string(100, ' ') + "\x1b[2;1H";
+  EXPECT_EQ(s.transcript().substr(0, clear.size() + firstRow.size()), clear + firstRow);
+  EXPECT_EQ(s.transcript().find("\x1b[K"), std::string::npos);
 }
 
 // With am and no xenl (ansi) writing the window's last cell would scroll it: the cell is
