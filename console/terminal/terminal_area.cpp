@@ -38,21 +38,16 @@ WindowSize windowSize() {
 
 }  // namespace
 
-TerminalArea::TerminalArea(bool utf8) : utf8_(utf8), canvas_(utf8, out_.bytes()) {
+TerminalArea::TerminalArea(bool utf8, TerminalState& state)
+    : state_(state), canvas_(utf8, out_.bytes(), state) {
   for (std::size_t glyph = 0; glyph < continuation_.size(); ++glyph) {
     continuation_[glyph] = cp437::continuation(static_cast<std::uint8_t>(glyph));
   }
 }
 
 void TerminalArea::start() {
-  const Capabilities& caps = capabilities();
-  depth_ = depthOf(caps, noColourAsked());
-  std::string& out = out_.bytes();
-  appendCapability(out, caps.enterAltScreen);
-  if (!utf8_) appendCapability(out, caps.enableLineDrawing);
-  appendCapability(out, caps.hideCursor);
-  cursorShown_ = false;
-  onAltScreen_ = true;
+  depth_ = depthOf(capabilities(), noColourAsked());
+  canvas_.enter();
 }
 
 void TerminalArea::present(const Screen& screen) {
@@ -98,21 +93,8 @@ void TerminalArea::repaint(const WindowSize& size) {
 }
 
 void TerminalArea::leave() {
-  if (!onAltScreen_) return;
-  onAltScreen_ = false;
-  const Capabilities& caps = capabilities();
-  std::string& out = out_.bytes();
-  appendCapability(out, caps.resetAttributes);
-  if (caps.exitAltScreen != nullptr) {
-    appendCapability(out, caps.exitAltScreen);
-  } else if (canvas_.rows() > 0) {
-    // The picture stays: the shell goes on from the bottom row, cleared for it.
-    appendCapability(out, caps.cursorAddress, canvas_.rows() - 1, 0);
-    appendCapability(out, caps.clearToLineEnd);
-  }
-  appendCapability(out, caps.showCursor);
-  cursorShown_ = true;
-  canvas_.forget();
+  if (state_.screen != Shows::Area) return;
+  canvas_.leave();
   out_.send();
 }
 
@@ -229,19 +211,16 @@ void TerminalArea::drawCell(int column, int row) {
 }
 
 void TerminalArea::placeCursor() {
-  const Capabilities& caps = capabilities();
   const bool show = cursorVisible_ && !tooSmall() && cursorRow_ <= rowsShown_;
   if (show) {
     canvas_.moveTo(left_ + (cursorColumn_ - 1) * width_, top_ + cursorRow_ - 1);
-  } else if (caps.hideCursor == nullptr && !tooSmall()) {
+  } else if (capabilities().hideCursor == nullptr && !tooSmall()) {
     // A cursor that cannot be hidden waits where nothing moves: the status line's
     // first cell, or without that line the foot of the gap before the panel.
     const bool status = rowsShown_ == kAreaRows;
     canvas_.moveTo(left_ + (status ? 0 : (kGapColumn - 1) * width_), top_ + rowsShown_ - 1);
   }
-  if (show == cursorShown_) return;
-  appendCapability(out_.bytes(), show ? caps.showCursor : caps.hideCursor);
-  cursorShown_ = show;
+  if (show != state_.cursorShown) state_.appendCursorShown(out_.bytes(), show);
 }
 
 void TerminalArea::copy(const Screen& screen) {

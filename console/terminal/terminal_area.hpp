@@ -11,6 +11,7 @@
 #include "console/terminal/terminal_canvas.hpp"
 #include "console/terminal/terminal_output.hpp"
 #include "console/terminal/terminal_pen.hpp"
+#include "console/terminal/terminal_state.hpp"
 
 namespace zk::term {
 
@@ -21,7 +22,7 @@ struct WindowSize {
 
 class TerminalArea {
  public:
-  explicit TerminalArea(bool utf8);
+  TerminalArea(bool utf8, TerminalState& state);
 
   // The alternate screen and the cursor hidden; the picture follows with the first
   // present, in the same write.
@@ -61,7 +62,7 @@ class TerminalArea {
   void copy(const Screen& screen);
   std::size_t index(int column, int row) const;
 
-  bool utf8_;
+  TerminalState& state_;
   std::array<std::uint8_t, 256> continuation_{};  // of every glyph, worked out once
   ColourDepth depth_ = ColourDepth::None;
   TerminalOutput out_;
@@ -72,8 +73,6 @@ class TerminalArea {
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
   bool cursorVisible_ = false;
-  bool cursorShown_ = true;  // on the terminal
-  bool onAltScreen_ = false;
   int width_ = 0;      // terminal columns per cell: 2, 1, or 0 when the window is too small
   int rowsShown_ = 0;  // 25, or 24 without the status line
   int left_ = 0;

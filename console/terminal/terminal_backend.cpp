@@ -41,6 +41,7 @@
 #include "console/terminal/terminal_replay.hpp"
 #include "console/terminal/terminal_rescue.hpp"
 #include "console/terminal/terminal_signals.hpp"
+#include "console/terminal/terminal_state.hpp"
 #include "console/terminal/terminal_terminfo.hpp"
 
 namespace zk {
@@ -51,10 +52,17 @@ namespace {
   std::exit(2);
 }
 
+// In static storage: the rescue reads it from a signal handler at any time, even once
+// the backend has gone.
+term::TerminalState& shownState() {
+  static term::TerminalState state;
+  return state;
+}
+
 class TerminalBackend final : public Backend {
  public:
   explicit TerminalBackend(bool utf8);
-  ~TerminalBackend() override { restore(); }
+  ~TerminalBackend() override { giveBack(true); }
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
@@ -74,34 +82,36 @@ class TerminalBackend final : public Backend {
   // Acts on the signals that arrived; returns how long the process was stopped.
   Clock::duration serviceSignals();
   [[noreturn]] void terminate(int signal);
-  void leaveForShell();
+  // The terminal back as found, for the shell, once until it comes back: for a stop,
+  // or for good (the last line then ended and the keys typed ahead dropped).
+  void giveBack(bool forGood);
   void comeBack();
-  term::Showing shown() const { return mode_ == 1 ? term::Showing::Area : term::Showing::Plain; }
   // The window is too small for the area: time stands still, no key is handed out.
   bool standingStill() const { return mode_ == 1 && area_.tooSmall(); }
-  void restore();
 
   term::TtyModes modes_;
+  term::TerminalState& state_;
   term::TerminalInput input_;
   term::TerminalArea area_;
   term::PlainOutput plain_;
   term::PlainReplay replay_;
   // As the console set it: what the waits, a suspend and the endings act on.
   int mode_ = 1;
-  bool away_ = false;  // the terminal is the shell's: left for it, not yet come back
-  bool restored_ = false;
+  bool away_ = false;  // the terminal is the shell's: given back, not yet come back
 };
 
 TerminalBackend::TerminalBackend(bool utf8)
-    : input_(utf8), area_(utf8), plain_(utf8, term::ColourDepth::None) {
+    : state_(shownState()),
+      input_(utf8),
+      area_(utf8, state_),
+      plain_(utf8, term::ColourDepth::None, state_) {
   modes_.capture();
   // The kernel may end a sleep up to the timer slack late (50 us by default), half a
   // percent of a frame at speed 15.
   prctl(PR_SET_TIMERSLACK, 1UL);
   if (!term::installSignalHandlers()) refuse("cannot set up signal handling");
   modes_.enterKeyInput();
-  term::prepareRescue(modes_.original());
-  term::setShown(term::Showing::Area);
+  term::prepareRescue(modes_.original(), state_);
   area_.start();
   plain_.setDepth(area_.depth());
 }
@@ -112,11 +122,9 @@ void TerminalBackend::setMode(int mode) {
   mode_ = mode == 3 ? 3 : 1;
   if (mode_ == 3) {
     area_.leave();  // the cursor shown with it
-    term::setShown(shown());
     replay_.forget();
   } else {
     plain_.resetAttributes();
-    term::setShown(shown());
     area_.resume();
   }
 }
@@ -179,7 +187,7 @@ void TerminalBackend::sleepUntil(Clock::time_point deadline) {
 }
 
 void TerminalBackend::exitProcess(int status) {
-  restore();
+  giveBack(true);
   std::exit(status);
 }
 
@@ -196,7 +204,7 @@ Backend::Clock::duration TerminalBackend::serviceSignals() {
   while (pending.suspend || (pending.resumed && !term::inForeground())) {
     const auto before = term::steadyNow();
     if (pending.suspend) {
-      if (!away_) leaveForShell();
+      giveBack(false);
       term::stopProcess(pending.resumed);
     } else {
       term::awaitSignal(std::chrono::milliseconds(250));
@@ -215,46 +223,37 @@ Backend::Clock::duration TerminalBackend::serviceSignals() {
 }
 
 void TerminalBackend::terminate(int signal) {
-  restore();
+  giveBack(true);
   term::dieBySignal(signal);
 }
 
-void TerminalBackend::leaveForShell() {
+void TerminalBackend::giveBack(bool forGood) {
+  if (away_) return;
+  away_ = true;
   const term::SigttouHold hold;
   if (mode_ == 1) {
     area_.leave();
+  } else if (forGood) {
+    plain_.finish();
   } else {
     plain_.resetAttributes();
   }
   modes_.restore();
-  term::setShown(term::Showing::Nothing);
-  away_ = true;
+  if (forGood) modes_.flushInput();
+  state_.screen = term::Shows::Shell;
 }
 
 void TerminalBackend::comeBack() {
   away_ = false;
-  term::setShown(shown());
+  // First, so that a rescue from here on puts the settings back.
+  state_.screen = mode_ == 1 ? term::Shows::Area : term::Shows::Plain;
   modes_.enterKeyInput();
   if (mode_ == 1) {
     area_.resume();
   } else {
-    plain_.showCursor();
+    plain_.resume();
     replay_.replay(plain_);
   }
-}
-
-void TerminalBackend::restore() {
-  if (restored_ || away_) return;
-  restored_ = true;
-  const term::SigttouHold hold;
-  if (mode_ == 1) {
-    area_.leave();
-  } else {
-    plain_.finish();
-  }
-  modes_.restore();
-  modes_.flushInput();
-  term::setShown(term::Showing::Nothing);
 }
 
 }  // namespace

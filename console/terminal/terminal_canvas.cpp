@@ -40,20 +40,43 @@ char lineDrawingFor(std::uint8_t glyph) {
 
 }  // namespace
 
+void TerminalCanvas::enter() {
+  const Capabilities& caps = capabilities();
+  appendCapability(out_, caps.enterAltScreen);
+  if (!utf8_) appendCapability(out_, caps.enableLineDrawing);
+  state_.appendCursorShown(out_, false);
+  state_.screen = Shows::Area;
+}
+
+// The line-drawing set is left before the reset: not every reset leaves it.
+void TerminalCanvas::leave() {
+  const Capabilities& caps = capabilities();
+  state_.appendLeaveLineDrawing(out_);
+  state_.appendReset(out_);
+  if (caps.exitAltScreen != nullptr) {
+    appendCapability(out_, caps.exitAltScreen);
+  } else if (rows_ > 0) {
+    // The picture stays: the shell goes on from the bottom row, cleared for it.
+    appendCapability(out_, caps.cursorAddress, rows_ - 1, 0);
+    appendCapability(out_, caps.clearToLineEnd);
+  }
+  state_.appendCursorShown(out_, true);
+  state_.screen = Shows::Plain;
+  forget();
+}
+
 void TerminalCanvas::reset(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
   shown_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                 Shown{' ', kUnknown});
   shown_.shrink_to_fit();
-  forget();
+  state_.cursor.known = false;
 }
 
 void TerminalCanvas::forget() {
   std::fill(shown_.begin(), shown_.end(), Shown{' ', kUnknown});
-  cursor_.known = false;
-  penKnown_ = false;
-  lineDrawing_ = LineDrawing::Unknown;
+  state_.forget();
 }
 
 Pen TerminalCanvas::erased(const Pen& pen) const {
@@ -70,7 +93,7 @@ void TerminalCanvas::clear(const Pen& pen) {
   }
   appendCapability(out_, caps.clearScreen);
   std::fill(shown_.begin(), shown_.end(), Shown{' ', erased(pen)});
-  cursor_ = {0, 0, true};
+  state_.cursor = {0, 0, true};
 }
 
 void TerminalCanvas::draw(int column, int row, std::span<const Shown> cells) {
@@ -118,95 +141,93 @@ void TerminalCanvas::eraseRest(int column, int row, std::span<const Shown> cells
 
 void TerminalCanvas::put(int column, int row, const Shown& cell) {
   const Capabilities& caps = capabilities();
-  // Without a deferred wrap, writing the last cell of the window would scroll it.
-  if (column == columns_ - 1 && row == rows_ - 1 && caps.autoMargin && !caps.wrapDeferred) return;
+  if (column == columns_ - 1 && row == rows_ - 1 && caps.autoMargin && !caps.wrapDeferred) {
+    return putLastCell(row, cell);
+  }
   moveTo(column, row);
   setPen(cell.pen);
   appendGlyph(cell.glyph);
   at(column, row) = cell;
   // In the last column the cursor waits to wrap, differently on each terminal.
-  cursor_ = {column + 1, row, column + 1 < columns_};
+  state_.cursor = {column + 1, row, column + 1 < columns_};
+}
+
+// Without a deferred wrap, writing the last cell of the window would scroll it. So the
+// cell goes in one column to its left and is pushed into place by inserting there the
+// cell shown there; a terminal that cannot insert keeps what it shows.
+void TerminalCanvas::putLastCell(int row, const Shown& cell) {
+  const Capabilities& caps = capabilities();
+  const bool insertMode = caps.enterInsert != nullptr && caps.exitInsert != nullptr;
+  const int before = columns_ - 2;
+  if (before < 0 || (caps.insertCharacters == nullptr && !insertMode)) return;
+  const Shown pushed = at(before, row);
+  if (pushed.pen == kUnknown) return;
+  put(before, row, cell);
+  moveTo(before, row);
+  if (caps.insertCharacters != nullptr) {
+    appendCapability(out_, caps.insertCharacters, 1);
+  } else {
+    appendCapability(out_, caps.enterInsert);
+  }
+  setPen(pushed.pen);
+  appendGlyph(pushed.glyph);
+  if (caps.insertCharacters == nullptr) appendCapability(out_, caps.exitInsert);
+  at(before, row) = pushed;
+  at(columns_ - 1, row) = cell;
+  state_.cursor = {before + 1, row, true};
 }
 
 void TerminalCanvas::moveTo(int column, int row) {
   const Capabilities& caps = capabilities();
-  if (cursor_.known && cursor_.row == row) {
-    if (cursor_.column == column) return;
-    if (column > cursor_.column && rewriteTo(column, row)) return;
-    if (column > cursor_.column && caps.cursorRight != nullptr) {
-      appendCapability(out_, caps.cursorRight, column - cursor_.column);
-      cursor_.column = column;
+  TerminalState::Cursor& cursor = state_.cursor;
+  if (cursor.known && cursor.row == row) {
+    if (cursor.column == column) return;
+    if (column > cursor.column && rewriteTo(column, row)) return;
+    if (column > cursor.column && caps.cursorRight != nullptr) {
+      appendCapability(out_, caps.cursorRight, column - cursor.column);
+      cursor.column = column;
       return;
     }
   }
-  if (cursor_.known && cursor_.column == column && row > cursor_.row &&
-      caps.cursorDown != nullptr) {
-    appendCapability(out_, caps.cursorDown, row - cursor_.row);
+  if (cursor.known && cursor.column == column && row > cursor.row && caps.cursorDown != nullptr) {
+    appendCapability(out_, caps.cursorDown, row - cursor.row);
   } else {
     appendCapability(out_, caps.cursorAddress, row, column);
   }
-  cursor_ = {column, row, true};
+  cursor = {column, row, true};
 }
 
 // Writes the few cells before the column again, as they are shown, where that is
 // cheaper than a move: plain ASCII in the pen already set.
 bool TerminalCanvas::rewriteTo(int column, int row) {
-  const int from = cursor_.column;
-  if (column - from > (kMoveCost - 1) || !penKnown_) return false;
-  if (!utf8_ && lineDrawing_ != LineDrawing::Off) return false;
+  const int from = state_.cursor.column;
+  if (column - from > (kMoveCost - 1) || !state_.penKnown) return false;
+  if (!utf8_ && state_.lineDrawing != LineDrawing::Off) return false;
   for (int c = from; c < column; ++c) {
     const Shown& cell = at(c, row);
-    if (cell.pen != pen_ || cell.glyph < 32 || cell.glyph >= 127) return false;
+    if (cell.pen != state_.pen || cell.glyph < 32 || cell.glyph >= 127) return false;
   }
   for (int c = from; c < column; ++c) out_.push_back(static_cast<char>(at(c, row).glyph));
-  cursor_.column = column;
+  state_.cursor.column = column;
   return true;
 }
 
 void TerminalCanvas::setPen(const Pen& pen) {
-  if (penKnown_ && pen_ == pen) return;
-  bool reset = !penKnown_;
-  if (reset) appendCapability(out_, capabilities().resetAttributes);
-  reset = appendPenChange(out_, reset ? Pen{} : pen_, pen) || reset;
-  if (reset && !utf8_)
-    lineDrawing_ = resetLeavesLineDrawing() ? LineDrawing::Off : LineDrawing::Unknown;
-  pen_ = pen;
-  penKnown_ = true;
-}
-
-// Resetting the attributes may or may not leave the line-drawing set; it does where
-// the reset string holds the string that leaves it (as on vt100 and xterm).
-// The description does not change once loaded, so this is worked out once.
-bool TerminalCanvas::resetLeavesLineDrawing() {
-  static const bool leaves = [] {
-    const Capabilities& caps = capabilities();
-    if (caps.resetAttributes == nullptr || caps.exitLineDrawing == nullptr) return false;
-    std::string reset;
-    std::string exit;
-    appendCapability(reset, caps.resetAttributes);
-    appendCapability(exit, caps.exitLineDrawing);
-    return reset.find(exit) != std::string::npos;
-  }();
-  return leaves;
+  if (state_.penKnown && state_.pen == pen) return;
+  if (!state_.penKnown) state_.appendReset(out_);
+  if (appendPenChange(out_, state_.pen, pen)) state_.noteReset();
+  state_.pen = pen;
 }
 
 void TerminalCanvas::appendGlyph(std::uint8_t glyph) {
   if (utf8_) return cp437::appendUtf8(out_, glyph);
   if (const char shown = lineDrawingFor(glyph)) {
-    setLineDrawing(true);
+    state_.appendLineDrawing(out_, true);
     out_.push_back(shown);
     return;
   }
-  setLineDrawing(false);
+  state_.appendLineDrawing(out_, false);
   out_.push_back(cp437::asciiFallback(glyph));
-}
-
-void TerminalCanvas::setLineDrawing(bool on) {
-  const LineDrawing want = on ? LineDrawing::On : LineDrawing::Off;
-  if (lineDrawing_ == want) return;
-  const Capabilities& caps = capabilities();
-  appendCapability(out_, on ? caps.enterLineDrawing : caps.exitLineDrawing);
-  lineDrawing_ = want;
 }
 
 }  // namespace zk::term

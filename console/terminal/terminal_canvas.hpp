@@ -1,6 +1,7 @@
-// The terminal window as last drawn: what every column of every row shows, where the
-// cursor is and which pen is set. Drawing sends only what differs from that, with
-// the cheapest cursor moves, erasing whole runs of blanks where the terminal can.
+// The terminal window as last drawn: what every column of every row shows (the cursor,
+// the pen and the line-drawing set are in the terminal's record). Drawing sends only
+// what differs from that, with the cheapest cursor moves, erasing whole runs of blanks
+// where the terminal can.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "console/terminal/terminal_pen.hpp"
+#include "console/terminal/terminal_state.hpp"
 
 namespace zk::term {
 
@@ -24,12 +26,19 @@ struct Shown {
 
 class TerminalCanvas {
  public:
-  TerminalCanvas(bool utf8, std::string& out) : utf8_(utf8), out_(out) {}
+  TerminalCanvas(bool utf8, std::string& out, TerminalState& state)
+      : utf8_(utf8), out_(out), state_(state) {}
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
 
-  // A window of this size whose contents, cursor and pen are not known.
+  // The alternate screen, the line-drawing set enabled where it is used, the cursor
+  // hidden.
+  void enter();
+  // Back to the ordinary screen, the line-drawing set left and the attributes reset,
+  // the cursor shown; nothing of the window is known after it.
+  void leave();
+  // A window of this size whose contents are not known.
   void reset(int columns, int rows);
   // Something else wrote to the terminal: nothing of it is known any more.
   void forget();
@@ -45,13 +54,6 @@ class TerminalCanvas {
   void moveTo(int column, int row);
 
  private:
-  struct Cursor {
-    int column = 0;
-    int row = 0;
-    bool known = false;
-  };
-  enum class LineDrawing { Off, On, Unknown };
-
   Pen erased(const Pen& pen) const;
   Shown& at(int column, int row) {
     const int index = row * columns_ + column;
@@ -60,21 +62,17 @@ class TerminalCanvas {
   // Erases from the column to the end of the row when that saves bytes.
   void eraseRest(int column, int row, std::span<const Shown> cells);
   void put(int column, int row, const Shown& cell);
+  void putLastCell(int row, const Shown& cell);
   bool rewriteTo(int column, int row);
   void setPen(const Pen& pen);
-  static bool resetLeavesLineDrawing();
   void appendGlyph(std::uint8_t glyph);
-  void setLineDrawing(bool on);
 
   bool utf8_;
   std::string& out_;
+  TerminalState& state_;
   int columns_ = 0;
   int rows_ = 0;
   std::vector<Shown> shown_;
-  Cursor cursor_;
-  Pen pen_;
-  bool penKnown_ = false;
-  LineDrawing lineDrawing_ = LineDrawing::Unknown;
 };
 
 }  // namespace zk::term

@@ -1,6 +1,7 @@
 // Reading the terminal: ppoll() tells when standard input has bytes (or the signal
 // pipe has a byte), read() then takes what is there. In the input mode set up by
-// TtyModes a read returns what is available, so nothing here blocks unexpectedly.
+// TtyModes (VMIN and VTIME 0) a read returns at once, with nothing when another reader
+// took the bytes first; so the poll is the one wait.
 #include "console/terminal/terminal_input.hpp"
 
 #include <poll.h>
@@ -72,19 +73,21 @@ long TerminalInput::pollAndRead(const timespec* timeout, Intake intake) {
   const int ready = ppoll(fds, 2, timeout, nullptr);
   if (ready == 0) foundNothingAt_ = steadyNow();
   if (ready <= 0) return 0;  // timeout, or a signal (its byte wakes the next poll)
-  if (fds[0].revents & POLLIN) return readAvailable(intake);
-  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+  const bool hangUp = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  if (fds[0].revents & POLLIN) return readAvailable(intake, hangUp);
+  if (hangUp) hungUp_ = true;
   return 0;
 }
 
-long TerminalInput::readAvailable(Intake intake) {
+// Nothing read is the end of input only where the poll saw the terminal hang up.
+long TerminalInput::readAvailable(Intake intake, bool hangUp) {
   char buffer[256];
   const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
   if (got > 0) {
     decoder_.feed({buffer, static_cast<std::size_t>(got)}, steadyNow(), intake);
     return got;
   }
-  if (got == 0 || (errno != EINTR && errno != EAGAIN)) hungUp_ = true;
+  if ((got == 0 && hangUp) || (got < 0 && errno != EINTR && errno != EAGAIN)) hungUp_ = true;
   return 0;
 }
 

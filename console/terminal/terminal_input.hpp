@@ -38,7 +38,7 @@ class TerminalInput {
   // Polls for up to the timeout (none: no limit) and reads if there is input;
   // returns how many bytes were read.
   long pollAndRead(const timespec* timeout, Intake intake);
-  long readAvailable(Intake intake);
+  long readAvailable(Intake intake, bool hangUp);
 
   KeyDecoder decoder_;
   bool hungUp_ = false;

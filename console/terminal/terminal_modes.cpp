@@ -16,7 +16,9 @@ void TtyModes::enterKeyInput() {
   settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
   settings.c_lflag |= ISIG;
   settings.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP));
-  settings.c_cc[VMIN] = 1;
+  // A read returns at once with what is there, nothing included: it never blocks, even
+  // where another reader took the bytes a poll saw.
+  settings.c_cc[VMIN] = 0;
   settings.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &settings);
 }

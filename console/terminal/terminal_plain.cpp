@@ -29,15 +29,16 @@ void PlainOutput::write(std::span<const Piece> text, std::uint8_t fg, std::uint8
   out_.send();
 }
 
-void PlainOutput::showCursor() {
-  appendCapability(out_.bytes(), capabilities().showCursor);
+void PlainOutput::resume() {
+  state_.forget();
+  state_.appendCursorShown(out_.bytes(), true);
   out_.send();
 }
 
 void PlainOutput::resetAttributes() {
-  appendCapability(out_.bytes(), capabilities().resetAttributes);
-  appendCapability(out_.bytes(), capabilities().showCursor);
-  forgetColours();
+  state_.appendLeaveLineDrawing(out_.bytes());
+  state_.appendReset(out_.bytes());
+  state_.appendCursorShown(out_.bytes(), true);
   out_.send();
 }
 
@@ -49,15 +50,14 @@ void PlainOutput::finish() {
 }
 
 void PlainOutput::setColours(std::uint8_t fg, std::uint8_t bg) {
-  if (coloursKnown_ && fg == fg_ && bg == bg_) return;
-  fg_ = fg;
-  bg_ = bg;
-  coloursKnown_ = true;
-  appendCapability(out_.bytes(), capabilities().resetAttributes);
   // The ordinary screen is the shell's: light grey or white on black stays in the
   // terminal's own colours there, so a light theme is not left painted black.
   const bool shellColours = (bg & 15) == 0 && ((fg & 15) == 7 || (fg & 15) == 15);
-  if (!shellColours) appendPenChange(out_.bytes(), Pen{}, penFor(depth_, fg, bg));
+  const Pen pen = shellColours ? Pen{} : penFor(depth_, fg, bg);
+  if (state_.penKnown && state_.pen == pen) return;
+  state_.appendReset(out_.bytes());
+  appendPenChange(out_.bytes(), Pen{}, pen);
+  state_.pen = pen;
 }
 
 void PlainOutput::putGlyph(std::uint8_t glyph) {

@@ -8,23 +8,24 @@
 #include "console/format.hpp"
 #include "console/terminal/terminal_output.hpp"
 #include "console/terminal/terminal_pen.hpp"
+#include "console/terminal/terminal_state.hpp"
 
 namespace zk::term {
 
 class PlainOutput {
  public:
-  PlainOutput(bool utf8, ColourDepth depth) : utf8_(utf8), depth_(depth) {}
+  PlainOutput(bool utf8, ColourDepth depth, TerminalState& state)
+      : utf8_(utf8), depth_(depth), state_(state) {}
   void setDepth(ColourDepth depth) { depth_ = depth; }
 
   void clear(std::uint8_t fg, std::uint8_t bg);
   void write(std::span<const Piece> text, std::uint8_t fg, std::uint8_t bg);
-  void showCursor();
+  // Back from the shell, which has written meanwhile: the cursor shown again.
+  void resume();
   // Attributes reset and the cursor shown, as the shell expects to find them.
   void resetAttributes();
   // The same, and the last line ended.
   void finish();
-  // Forgets the colours last set: something else wrote to the terminal meanwhile.
-  void forgetColours() { coloursKnown_ = false; }
 
   // A write failed: the terminal has gone.
   bool failed() const { return out_.failed(); }
@@ -35,10 +36,8 @@ class PlainOutput {
 
   bool utf8_;
   ColourDepth depth_;
+  TerminalState& state_;
   TerminalOutput out_;
-  std::uint8_t fg_ = 0;
-  std::uint8_t bg_ = 0;
-  bool coloursKnown_ = false;
   bool atLineStart_ = true;
 };
 

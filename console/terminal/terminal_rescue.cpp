@@ -20,20 +20,30 @@ struct Bytes {
   char text[256];
   std::size_t size = 0;
 
-  void append(const std::string& bytes) {
-    if (size + bytes.size() > sizeof text) return;
-    std::memcpy(text + size, bytes.data(), bytes.size());
-    size += bytes.size();
+  void append(const char* bytes, std::size_t count) {
+    if (size + count > sizeof text) return;
+    std::memcpy(text + size, bytes, count);
+    size += count;
   }
+  void append(const Bytes& bytes) { append(bytes.text, bytes.size); }
 };
+
+Bytes prepared(const char* capability) {
+  std::string text;
+  appendCapability(text, capability);
+  Bytes bytes;
+  bytes.append(text.data(), text.size());
+  return bytes;
+}
 
 termios settings{};
 bool haveSettings = false;
-Bytes leaveArea;
-Bytes leavePlain;
+Bytes leaveLineDrawing;
+Bytes reset;
+Bytes leaveAltScreen;
+Bytes showCursor;
+TerminalState* shown = nullptr;
 int output = -1;
-std::atomic<Showing> shown{Showing::Nothing};
-static_assert(std::atomic<Showing>::is_always_lock_free);
 
 int openOwnOutput() {
   char name[PATH_MAX];
@@ -43,28 +53,29 @@ int openOwnOutput() {
 
 }  // namespace
 
-void prepareRescue(const termios* original) {
+void prepareRescue(const termios* original, TerminalState& state) {
   if (original != nullptr) {
     settings = *original;
     haveSettings = true;
   }
   const Capabilities& caps = capabilities();
-  std::string reset;
-  appendCapability(reset, caps.resetAttributes);
-  appendCapability(reset, caps.showCursor);
-  std::string area = reset;
-  appendCapability(area, caps.exitAltScreen);
-  leavePlain.append(reset);
-  leaveArea.append(area);
+  leaveLineDrawing = prepared(caps.exitLineDrawing);
+  reset = prepared(caps.resetAttributes);
+  leaveAltScreen = prepared(caps.exitAltScreen);
+  showCursor = prepared(caps.showCursor);
   output = openOwnOutput();
+  shown = &state;
 }
 
-void setShown(Showing now) { shown = now; }
-
 void rescueTerminal() {
-  const Showing was = shown.exchange(Showing::Nothing);
-  if (was == Showing::Nothing) return;
-  const Bytes& bytes = was == Showing::Area ? leaveArea : leavePlain;
+  if (shown == nullptr) return;
+  const Shows was = shown->screen.exchange(Shows::Shell);
+  if (was == Shows::Shell) return;
+  Bytes bytes;
+  if (shown->lineDrawing != LineDrawing::Off) bytes.append(leaveLineDrawing);
+  bytes.append(reset);
+  if (was == Shows::Area) bytes.append(leaveAltScreen);
+  bytes.append(showCursor);
   if (output >= 0) {
     [[maybe_unused]] const ssize_t written = write(output, bytes.text, bytes.size);
   }

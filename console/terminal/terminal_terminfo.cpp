@@ -70,6 +70,9 @@ void read(Capabilities& caps) {
   if (caps.enterLineDrawing != nullptr && caps.exitLineDrawing != nullptr) readLineDrawing(caps);
   caps.clearScreen = string(clear_screen);
   caps.clearToLineEnd = string(clr_eol);
+  caps.insertCharacters = string(parm_ich);
+  caps.enterInsert = string(enter_insert_mode);
+  caps.exitInsert = string(exit_insert_mode);
   caps.erasesInColour = flag(back_color_erase);
   caps.autoMargin = flag(auto_right_margin);
   caps.wrapDeferred = flag(eat_newline_glitch);
@@ -88,6 +91,8 @@ TerminalType loadTerminalType() {
 }
 
 const Capabilities& capabilities() { return loaded; }
+
+void useCapabilities(const Capabilities& caps) { loaded = caps; }
 
 // A delay is written $<5>, $<5*> or $<5/>.
 void appendCapability(std::string& out, const char* capability) {

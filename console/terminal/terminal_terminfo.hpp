@@ -38,6 +38,9 @@ struct Capabilities {
   std::array<char, 128> lineDrawing{};
   const char* clearScreen = nullptr;
   const char* clearToLineEnd = nullptr;
+  const char* insertCharacters = nullptr;  // ich, one parameter
+  const char* enterInsert = nullptr;       // smir
+  const char* exitInsert = nullptr;
   bool erasesInColour = false;  // bce: erasing fills with the background colour set
   bool autoMargin = false;      // am: writing the last column moves on
   bool wrapDeferred = false;    // xenl: ... only when the next character comes
@@ -47,6 +50,9 @@ struct Capabilities {
 
 // Valid once loadTerminalType() has returned Usable.
 const Capabilities& capabilities();
+// In place of the loaded description from now on: for tests that draw on one of their
+// own. Its strings must outlive every use (a string worked out is kept by address).
+void useCapabilities(const Capabilities& caps);
 
 // Appends the string without its padding; nothing for nullptr.
 void appendCapability(std::string& out, const char* capability);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "game_session.hpp"
 #include "sgr.hpp"
@@ -127,6 +128,47 @@ TEST_P(Endings, RestoreTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Endings, ::testing::ValuesIn(kEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the reset does not leave the line-drawing set (pcvt25-color: smacs \E(0, sgr0
+// \E[m), every ending of a game leaves it, the rescue's included: what the shell writes
+// next reads as itself, not as line-drawing glyphs. The snake turned down is drawn
+// after the cell its tail left, so every frame ends in the set.
+class EndingsInTheLineDrawingSet : public Endings {};
+
+TEST_P(EndingsInTheLineDrawingSet, LeaveIt) {
+  const Ending& ending = GetParam();
+  LaunchOptions launch = options();
+  launch.env["TERM"] = "pcvt25-color";
+  launch.env["LANG"] = "C";
+  launch.env.erase("LC_ALL");
+  Session& s = start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  turnWallsOff();
+  playFromMenu();
+  ASSERT_TRUE(gameShown()) << dump();
+  s.press(TermKey::Down);
+  ASSERT_TRUE(s.waitFor([&] {
+    for (int col = 1; col <= 30; ++col) {
+      if (console().glyph(col, 14).text == "\u2502") return true;  // ║ in the set
+    }
+    return false;
+  })) << dump();
+  ending.act(s);
+  ASSERT_TRUE(s.waitExit().has_value()) << dump();
+  s.othersWrite("\r\nhello");
+  EXPECT_NE(ordinaryScreenText(s.screen()).find("hello"), std::string::npos) << dump();
+}
+
+std::vector<Ending> endingsInAGame() {
+  std::vector<Ending> inGame;
+  for (const Ending& ending : kEndings) {
+    if (ending.inGame) inGame.push_back(ending);
+  }
+  return inGame;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndingsInTheLineDrawingSet, ::testing::ValuesIn(endingsInAGame()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Keys still queued when the program ends are dropped, not left for the shell: more

@@ -137,7 +137,7 @@ TEST_F(Environment, EightColoursShowBrightAsBold) {
 }
 
 // A terminal that erases to its default colours rather than the colour set (screen,
-// tmux): every blank is written, the black around the area included.
+// tmux, no bce): every blank is written, the black around the area included.
 TEST_F(Environment, WithoutColourEraseEveryBlankIsWritten) {
   LaunchOptions launch = options(100, 31);
   launch.env["TERM"] = "screen-256color";
@@ -152,6 +152,28 @@ TEST_F(Environment, WithoutColourEraseEveryBlankIsWritten) {
   EXPECT_EQ(s.screen().cell(0, 0).bg, kBlack);
   EXPECT_EQ(s.screen().cell(99, 30).bg, kBlack);
   EXPECT_EQ(s.screen().cell(5, 15).bg, kBlack);
+  // The emulator erases in colour whatever the description says, so the bytes tell: the
+  // clear in the default colours, then the first row's margin written out, and no
+  // erase to the end of a line anywhere.
+  const std::string clear = "\x1b[?1049h\x1b[?25l\x1b[m\x0f\x1b[H\x1b[J";
+  const std::string firstRow = "\x1b[97m\x1b[40m" + std::string(100, ' ') + "\x1b[2;1H";
+  EXPECT_EQ(s.transcript().substr(0, clear.size() + firstRow.size()), clear + firstRow);
+  EXPECT_EQ(s.transcript().find("\x1b[K"), std::string::npos);
+}
+
+// With am and no xenl (ansi) writing the window's last cell would scroll it: the cell is
+// written one column to its left and pushed into place by inserting the cell there, so
+// it shows its own colours, not the terminal's default.
+TEST_F(Environment, WithoutDeferredWrapTheLastCellIsPushedIntoPlace) {
+  LaunchOptions launch = options();
+  launch.env["TERM"] = "ansi";
+  Session& s = start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  const Cell last = s.screen().cell(79, 24);
+  const Cell before = s.screen().cell(78, 24);
+  EXPECT_EQ(last.bg, before.bg) << dump();
+  EXPECT_NE(last.bg, kDefaultColour);
+  EXPECT_EQ(s.screen().rowText(0).substr(62, 17), "M A I N   M E N U") << dump();
 }
 
 // Without colour every cell on a background that is not black is in reverse video:

@@ -82,6 +82,9 @@ class Session {
   std::optional<ExitStatus> waitExit(std::chrono::milliseconds timeout = kTimeout);
   bool waitStopped(std::chrono::milliseconds timeout = kTimeout);
   void resume() { process_.resume(); }  // the shell's fg
+  // What another program writes while this one is stopped (the shell's prompt, say),
+  // straight to the emulator.
+  void othersWrite(std::string_view bytes) { emulator_.feed(bytes); }
 
   PtyProcess& process() { return process_; }
   const PtyProcess& process() const { return process_; }

@@ -4,6 +4,10 @@
 // them; a paste at the name prompt gives a name and nothing more.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include "game_session.hpp"
 
 namespace zk::e2e {
@@ -61,6 +65,31 @@ TEST_F(Keys, CtrlSDoesNotStopTheOutput) {
   s.send("\x13");
   s.press(TermKey::Down);
   EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 2; })) << dump();
+}
+
+// Another program reading the same terminal takes some keys first: the game's read
+// then finds nothing and returns, and the game goes on instead of waiting for a key.
+TEST_F(Keys, KeysTakenByAnotherReaderNeverHoldTheGame) {
+  using namespace std::chrono_literals;
+  LaunchOptions launch = options();
+  launch.program = "/bin/sh";
+  launch.args = {"-c",
+                 "(while [ ! -e go ]; do sleep 0.05; done; exec cat </dev/tty >/dev/null) & exec " +
+                     std::string(ZK_PROGRAM)};
+  Session& s = start(launch);
+  ASSERT_TRUE(menuShown()) << dump();
+  turnWallsOff();
+  playFromMenu();
+  ASSERT_TRUE(gameShown()) << dump();
+  std::ofstream(dir_ / "go").put('\n');
+  std::this_thread::sleep_for(300ms);  // for the other reader to wait in its read
+  for (int key = 1; key <= 10; ++key) {
+    const auto head = headColumn();
+    s.send("x");
+    ASSERT_TRUE(s.waitFor([&] { return headColumn() && headColumn() != head; }, 1000ms))
+        << "the game stood still after key " << key << "\n"
+        << dump();
+  }
 }
 
 TEST_F(Keys, SequencesWithoutAMeaningLeaveNoStrayCodes) {

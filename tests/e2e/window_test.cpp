@@ -81,6 +81,30 @@ TEST_F(Window, ResizedDuringAGameTheGameGoesOnInTheNewLayout) {
   EXPECT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
 }
 
+// The height alone changed, as a tmux status bar does: 24 rows without the status line,
+// then 25 with it again, each repainted (the emulator shows 24 rows alike either way, so
+// the clear that starts a repaint is looked for), the game going on throughout.
+TEST_F(Window, AResizeOfTheHeightAloneLaysTheWindowOutAgain) {
+  startEndlessGame();
+  Session& s = *session_;
+  const auto repaintedSince = [&](std::size_t from) {
+    return s.transcript().find("\x1b[2J", from) != std::string::npos;
+  };
+  std::size_t from = s.transcript().size();
+  s.resize(80, 24);
+  EXPECT_TRUE(s.waitFor([&] {
+    return repaintedSince(from) && gameLaidOut() && headColumn() &&
+           s.screen().cell(0, 23).bg == kBlue;
+  })) << dump();
+  from = s.transcript().size();
+  s.resize(80, 25);
+  EXPECT_TRUE(s.waitFor([&] {
+    return repaintedSince(from) && gameLaidOut() && statusShows(kGameStatus) && headColumn();
+  })) << dump();
+  const int head = headColumn().value_or(0);
+  EXPECT_TRUE(s.waitFor([&] { return movedSince(head) > 0; })) << "the game stopped\n" << dump();
+}
+
 TEST_F(Window, TooSmallNamesTheSizesAndTheMenuComesBackAsItWas) {
   Session& s = start();
   ASSERT_TRUE(menuShown()) << dump();
@@ -248,6 +272,33 @@ TEST_F(Window, CtrlZInAGameGoesOnWhereItStood) {
   EXPECT_LE(movedSince(head), 3) << dump();
   EXPECT_TRUE(s.waitFor([&] { return movedSince(head) > 3; })) << "the game did not go on\n"
                                                                << dump();
+}
+
+// Stopped after a few seconds of play, while the shell leaves bold, reverse video and
+// a red background set, the game comes back with every field cell in its own colours:
+// nothing of the pen is trusted after the shell.
+TEST_F(Window, CtrlZAfterSecondsOfPlayBringsBackEveryColour) {
+  startEndlessGame();
+  Session& s = *session_;
+  std::this_thread::sleep_for(2000ms);
+  s.send(bytes::kCtrlZ);
+  ASSERT_TRUE(s.waitStopped()) << dump();
+  s.othersWrite("\x1b[1;7;41m$ ");
+  s.resume();
+  ASSERT_TRUE(s.waitFor([&] { return s.screen().altScreen() && gameLaidOut() && headColumn(); }))
+      << dump();
+  s.pump(100ms);
+  int wrong = 0;
+  for (int row = 1; row <= 24; ++row) {
+    for (int col = 1; col <= 30; ++col) {
+      const ConsoleCell cell = console().at(col, row);
+      wrong += cell.glyph.bg != kBlue || cell.continuation.bg != kBlue || cell.glyph.bold ||
+               cell.glyph.reverse || cell.continuation.reverse;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << dump();
+  const std::pair<int, int> food = foodCell();
+  EXPECT_EQ(console().glyph(food.first, food.second).fg, kYellow) << dump();
 }
 
 }  // namespace
