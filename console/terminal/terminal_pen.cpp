@@ -50,10 +50,19 @@ RgbForm readRgbForm(const char* capability) {
   return form;
 }
 
+// Worked out once for each of the two strings, the foreground's and the background's.
+const RgbForm& rgbFormOf(const char* capability) {
+  static std::array<RgbForm, 2> forms;
+  for (const RgbForm& form : forms) {
+    if (form.capability == capability) return form;
+  }
+  RgbForm& free = forms[0].capability == nullptr ? forms[0] : forms[1];
+  free = readRgbForm(capability);
+  return free;
+}
+
 void appendRgb(std::string& out, const char* capability, int rgb) {
-  static std::array<RgbForm, 2> forms;  // the foreground's and the background's
-  RgbForm& form = forms[0].capability == capability ? forms[0] : forms[1];
-  if (form.capability != capability) form = readRgbForm(capability);
+  const RgbForm& form = rgbFormOf(capability);
   if (!form.found) return appendCapability(out, capability, rgb);
   const int components[3] = {(rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255};
   for (std::size_t i = 0; i < 3; ++i) {
