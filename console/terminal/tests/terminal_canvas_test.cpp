@@ -172,6 +172,14 @@ const auto noAm = [](Capabilities& caps) {
   caps.autoMargin = false;
   caps.wrapDeferred = false;
 };
+const auto colours256 = [](Capabilities& caps) { caps.colours = 256; };
+// As the direct-colour descriptions: the value's three bytes as decimal components.
+const auto directColour = [](Capabilities& caps) {
+  caps.colours = 1 << 24;
+  caps.directColour = true;
+  caps.foreground = "{f%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d}";
+  caps.background = "{b%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d}";
+};
 const auto eightColours = [](Capabilities& caps) { caps.colours = 8; };
 const auto noColours = [](Capabilities& caps) { caps.colours = 0; };
 const auto noAltScreen = [](Capabilities& caps) {
@@ -186,6 +194,10 @@ const Row kRowsOfTable[] = {
     {"FirstFrame", asBase, firstFrame, kFirstFrame},
     // Without bce the erase gives default blanks: every blank is written.
     {"FirstFrameNoBce", noBce, firstFrame, kFirstFrame + "{f15}         {2;1H}            "},
+    // The PC's colours from the 256-colour table's fixed part, or as RGB values.
+    {"FirstFrame256Colours", colours256, firstFrame, "{ti}{vi}{0}{f231}{b19}{J}{f227}Hi{f248}!"},
+    {"FirstFrameDirectColour", directColour, firstFrame,
+     "{ti}{vi}{0}{f255:255:255}{b0:0:170}{J}{f255:255:85}Hi{f170:170:170}!"},
     {"FirstFrameEightColours", eightColours, firstFrame,
      "{ti}{vi}{0}{f7}{b4}{J}{1}{f3}Hi{0}{f7}{b4}!"},
     {"FirstFrameNoColours", noColours, firstFrame,
