@@ -156,7 +156,7 @@ TEST_F(Environment, WithoutColourEraseEveryBlankIsWritten) {
   // clear in the default colours, then the first row's margin written out, and no
   // erase to the end of a line anywhere.
   const std::string clear = "\x1b[?1049h\x1b[?25l\x1b[m\x0f\x1b[H\x1b[J";
-  const std::string firstRow = "\x1b[97m\x1b[40m" + std::string(100, ' ') + "\x1b[2;1H";
+  const std::string firstRow = "\x1b[38;5;231m\x1b[48;5;16m" + std::string(100, ' ') + "\x1b[2;1H";
   EXPECT_EQ(s.transcript().substr(0, clear.size() + firstRow.size()), clear + firstRow);
   EXPECT_EQ(s.transcript().find("\x1b[K"), std::string::npos);
 }
