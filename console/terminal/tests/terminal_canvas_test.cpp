@@ -173,12 +173,15 @@ const auto noAm = [](Capabilities& caps) {
   caps.wrapDeferred = false;
 };
 const auto colours256 = [](Capabilities& caps) { caps.colours = 256; };
-// As the direct-colour descriptions: the value's three bytes as decimal components.
+// As the direct-colour descriptions: the value's three bytes as decimal components,
+// but values below 256 as indexed colours (the PC's blue, 0x0000AA, among them).
 const auto directColour = [](Capabilities& caps) {
   caps.colours = 1 << 24;
   caps.directColour = true;
-  caps.foreground = "{f%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d}";
-  caps.background = "{b%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d}";
+  caps.foreground =
+      "%?%p1%{256}%<%t{f%p1%d}%e{f%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d}%;";
+  caps.background =
+      "%?%p1%{256}%<%t{b%p1%d}%e{b%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d}%;";
 };
 const auto eightColours = [](Capabilities& caps) { caps.colours = 8; };
 const auto noColours = [](Capabilities& caps) { caps.colours = 0; };
