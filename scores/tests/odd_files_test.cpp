@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -119,6 +123,35 @@ struct Place {
     own(table());
   }
 };
+
+// Which file a process finds by the name, how long it is and which table it holds.
+std::string viewOf(const std::filesystem::path& file) {
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return std::string("no file (") + std::strerror(errno) + ")";
+  const Bytes bytes = readBytes(file);
+  const char* holds = bytes == kAfter    ? "the new table"
+                      : bytes == kBefore ? "the old one"
+                                         : "neither";
+  return "inode " + std::to_string(st.st_ino) + ", " + std::to_string(bytes.size()) + " bytes, " +
+         holds;
+}
+
+std::string fileSystemType(const std::filesystem::path& file) {
+  struct statfs fs;
+  if (statfs(file.c_str(), &fs) != 0) return "unknown";
+  char digits[16];
+  const auto type = static_cast<unsigned long>(fs.f_type);
+  return "0x" + std::string(digits, std::to_chars(digits, digits + sizeof digits, type, 16).ptr);
+}
+
+// For a kept entry the file does not show: a write that never reached the file looks
+// the same to the player as to the test, while a view that differs by user (some
+// network and user-space file systems) does not; the file system's type tells which.
+std::string viewsOf(const Place& place, const std::filesystem::path& file) {
+  return "the test sees " + viewOf(file) + "; the player sees " +
+         asUser(place.user, [&] { return viewOf(file); }) + "; file system type " +
+         fileSystemType(file);
+}
 
 mode_t modeOf(const std::filesystem::path& path) {
   struct stat st;
@@ -250,7 +283,7 @@ TEST_F(TableDirTest, OddTablesOnBothPaths) {
         const Bytes after = readBytes(place.dir / c.data);
         if (recording && c.recorded == "kept") {
           // The whole file, so a failure shows its length and every record.
-          EXPECT_EQ(after, kAfter);
+          EXPECT_EQ(after, kAfter) << viewsOf(place, place.dir / c.data);
         } else {
           EXPECT_EQ(after, kBefore);
         }
