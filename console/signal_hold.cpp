@@ -11,6 +11,13 @@ SignalHold::SignalHold() {
   sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 
+SignalHold::SignalHold(int only) {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, only);
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
 SignalHold::~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace zk

@@ -1,6 +1,4 @@
-// Holding back, for one scope, every signal that could end or stop the program, so a
-// file write that has begun finishes first; they arrive when the hold goes. The
-// faults of an instruction are not held: they cannot wait.
+// Holding back signals for one scope; they arrive when the hold goes.
 #pragma once
 
 #include <signal.h>
@@ -9,7 +7,11 @@ namespace zk {
 
 class SignalHold {
  public:
+  // Every signal that could end or stop the program, so a file write that has begun
+  // finishes first. The faults of an instruction are not held: they cannot wait.
   SignalHold();
+  // That signal alone.
+  explicit SignalHold(int only);
   ~SignalHold();
   SignalHold(const SignalHold&) = delete;
   SignalHold& operator=(const SignalHold&) = delete;

@@ -33,6 +33,7 @@
 
 #include "console/locale.hpp"
 #include "console/printable.hpp"
+#include "console/signal_hold.hpp"
 #include "console/terminal/terminal_area.hpp"
 #include "console/terminal/terminal_clock.hpp"
 #include "console/terminal/terminal_input.hpp"
@@ -230,7 +231,9 @@ void TerminalBackend::terminate(int signal) {
 void TerminalBackend::giveBack(bool forGood) {
   if (away_) return;
   away_ = true;
-  const term::SigttouHold hold;
+  // The terminal can then be set and written from the background, after a shell has
+  // already taken it back.
+  const SignalHold hold(SIGTTOU);
   if (mode_ == 1) {
     area_.leave();
   } else if (forGood) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -169,14 +170,5 @@ void dieBySignal(int signal) {
   setDefaultAndRaise(signal);
   std::_Exit(128 + signal);  // only if the default action did not end the process
 }
-
-SigttouHold::SigttouHold() {
-  sigset_t ttou;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &ttou, &previous_);
-}
-
-SigttouHold::~SigttouHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace zk::term

@@ -7,8 +7,6 @@
 // the process by the signal at once. A signal ignored at start stays ignored.
 #pragma once
 
-#include <signal.h>
-
 #include <chrono>
 
 namespace zk::term {
@@ -44,18 +42,5 @@ void awaitSignal(std::chrono::milliseconds most);
 
 // Ends the process by the signal's default action, so the parent sees that signal.
 [[noreturn]] void dieBySignal(int signal);
-
-// While one lives, SIGTTOU is held back: the terminal can then be set and written
-// from the background, after a shell has already taken it back.
-class SigttouHold {
- public:
-  SigttouHold();
-  ~SigttouHold();
-  SigttouHold(const SigttouHold&) = delete;
-  SigttouHold& operator=(const SigttouHold&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 }  // namespace zk::term
