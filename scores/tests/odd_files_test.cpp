@@ -289,7 +289,9 @@ TEST_F(TableDirTest, OddTablesOnBothPaths) {
       c.stays(place);
       if (*c.data != '\0') {
         const Bytes after = readBytes(place.dir / c.data);
-        if (recording && c.recorded == "kept") {
+        // As the outcome says, even where it is not the one expected, so a refused
+        // write is not reported as a lost one as well.
+        if (recording && outcome == "kept") {
           // The whole file, so a failure shows its length and every record.
           EXPECT_EQ(after, kAfter) << viewsOf(place, place.dir / c.data);
         } else {
