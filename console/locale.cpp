@@ -25,7 +25,9 @@ bool localeIsUtf8() {
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) return false;
   std::string codeset;
-  for (char ch : name.substr(dot + 1, name.find('@', dot) - dot - 1)) {
+  // std::tolower is defined for the values of unsigned char: as a plain char, a byte
+  // above 127 would be negative where char is signed (amd64, i386) and not elsewhere.
+  for (const unsigned char ch : name.substr(dot + 1, name.find('@', dot) - dot - 1)) {
     if (ch != '-' && ch != '_') codeset.push_back(static_cast<char>(std::tolower(ch)));
   }
   return codeset == "utf8";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "locale_variables.hpp"
+
 namespace zk::testing {
 namespace {
 
@@ -26,6 +28,9 @@ TEST(Printable, ControlsAreShownAndTheRestKept) {
       // Characters whose later bytes are C1 bytes on their own.
       {"caf\xc3\xa9 \xe2\x95\x90 \xf0\x9f\x90\x8d", "caf\xc3\xa9 \xe2\x95\x90 \xf0\x9f\x90\x8d",
        "caf\xc3\xa9 \xe2\\x95\\x90 \xf0\\x9f\\x90\\x8d"},
+      // Two-byte characters whose second byte is one (only C2 leads a C1 control).
+      {"\xd0\x9f\xd1\x83\xd1\x81\xd0\xba \xc3\x80", "\xd0\x9f\xd1\x83\xd1\x81\xd0\xba \xc3\x80",
+       "\xd0\\x9f\xd1\\x83\xd1\\x81\xd0\xba \xc3\\x80"},
       // Not UTF-8: overlong forms of CSI, a surrogate, a sequence cut short.
       {"\xc0\x9b|\xe0\x82\x9b", "\\xc0\\x9b|\\xe0\\x82\\x9b", "\xc0\\x9b|\xe0\\x82\\x9b"},
       {"\xed\xa0\x80|\xe2\x95", "\\xed\\xa0\\x80|\\xe2\\x95", "\xed\xa0\\x80|\xe2\\x95"},
@@ -33,6 +38,21 @@ TEST(Printable, ControlsAreShownAndTheRestKept) {
   for (const auto& c : cases) {
     EXPECT_EQ(printable(c.text, true), c.utf8) << c.utf8;
     EXPECT_EQ(printable(c.text, false), c.other) << c.other;
+  }
+}
+
+// Without a choice, the environment's: M\xfcnchen is Latin-1's "München" and no UTF-8.
+TEST(Printable, ByTheLocaleTheEnvironmentChooses) {
+  const struct {
+    const char* locale;
+    std::string_view shown;
+  } cases[] = {
+      {"de_DE.ISO-8859-1", "M\xfcnchen"},
+      {"de_DE.UTF-8", "M\\xfcnchen"},
+  };
+  for (const auto& c : cases) {
+    const LocaleVariables env(nullptr, c.locale, "C");
+    EXPECT_EQ(printable("M\xfcnchen"), c.shown) << c.locale;
   }
 }
 

@@ -71,13 +71,13 @@ int inChild(Body body) {
   return status;
 }
 
-TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
+TEST_F(TableDirTest, ASignalBeforeANewTableTakesTheNameLeavesTheOldOrTheNewWhole) {
   const auto sent = [](int signal) { return [signal] { kill(getpid(), signal); }; };
   const struct {
     const char* what;
     std::function<void()> act;
     int signal;
-    bool replaced;  // held until the rename; otherwise the old table and the temporary stay
+    bool replaced;  // held until the rename; otherwise the old table, or none, stays
   } cases[] = {
       {"SIGKILL", sent(SIGKILL), SIGKILL, false},
       {"SIGTERM", sent(SIGTERM), SIGTERM, true},
@@ -89,34 +89,46 @@ TEST_F(TableDirTest, ASignalDuringTheReplaceLeavesTheOldOrTheNewTableWhole) {
       {"SIGSEGV, as a fault raises it", sent(SIGSEGV), SIGSEGV, false},
       {"abort()", [] { abort(); }, SIGABRT, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Bytes before = tableWithJunk(kTen);
-    writeTable(before);
-    const int status = inChild([&] {
-      const rlimit noCore{0, 0};
-      setrlimit(RLIMIT_CORE, &noCore);
-      signal(c.signal, SIG_DFL);  // not a sanitizer's handler, which would exit instead
-      const AtStep dies(temporaryReady, c.act);
-      recordEntry(dir, ScoreEntry{60, "Neo"}, kNoWait);
-    });
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), c.signal);
-    const Bytes after = readBack();
-    const std::vector<std::string> left = files();
-    if (c.replaced) {
-      const std::vector<ScoreEntry> entries = decodeTable(after);
-      ASSERT_EQ(after.size(), kTableBytes);
-      EXPECT_EQ(entries[1], (ScoreEntry{60, "Neo"}));
-      EXPECT_EQ(entries[9], (ScoreEntry{15, "P15"}));
-      EXPECT_EQ(left, std::vector<std::string>{"high.dat"});
-    } else {
-      EXPECT_EQ(after, before);
-      EXPECT_EQ(left.size(), 2u) << "the table and the temporary file";
-    }
-    // Checked above; gone so that the next case starts from the table alone.
-    for (const std::string& name : left) {
-      if (name != "high.dat") std::filesystem::remove(dir / name);
+  // Recording into the table, and writing the fresh one where there is none.
+  for (const bool fresh : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (fresh ? ", the fresh table" : ", recording"));
+      const Bytes before = tableWithJunk(kTen);
+      if (!fresh) writeTable(before);
+      const int status = inChild([&] {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        signal(c.signal, SIG_DFL);  // not a sanitizer's handler, which would exit instead
+        const AtStep dies(temporaryReady, c.act);
+        if (fresh) {
+          createFreshTable(dir);
+        } else {
+          recordEntry(dir, ScoreEntry{60, "Neo"}, kNoWait);
+        }
+      });
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+      const std::vector<std::string> left = files();
+      if (c.replaced) {
+        // Whatever the temporary file is called, none is left.
+        EXPECT_EQ(left, std::vector<std::string>{"high.dat"});
+        const Bytes after = readBack();
+        if (fresh) {
+          EXPECT_EQ(after, toBytes(encodeTable(freshTable())));
+        } else {
+          const std::vector<ScoreEntry> entries = decodeTable(after);
+          ASSERT_EQ(after.size(), kTableBytes);
+          EXPECT_EQ(entries[1], (ScoreEntry{60, "Neo"}));
+          EXPECT_EQ(entries[9], (ScoreEntry{15, "P15"}));
+        }
+      } else if (fresh) {
+        EXPECT_FALSE(std::filesystem::exists(table())) << "a table not yet whole took the name";
+      } else {
+        EXPECT_EQ(readBack(), before);
+        EXPECT_EQ(left.size(), 2u) << "the table and the temporary file";
+      }
+      // Checked above; gone so that the next case starts from its own directory.
+      for (const std::string& name : left) std::filesystem::remove(dir / name);
     }
   }
 }

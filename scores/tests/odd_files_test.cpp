@@ -264,6 +264,14 @@ TEST_F(TableDirTest, OddTablesOnBothPaths) {
   if (root) {
     ASSERT_EQ(chown(dir.c_str(), user.uid, user.gid), 0);
   }
+  // Every case plays there as the user: one who cannot reach it would fail them all.
+  const std::string reach = asUser(user, [&] {
+    const std::string why = unreachable(dir);
+    return why.empty() ? "reached" : why;
+  });
+  ASSERT_EQ(reach, "reached") << "user " << user.uid << " cannot reach the scratch directory, "
+                              << "so no case could show anything: let others search every "
+                              << "directory above it, or set TMPDIR to one they can";
   int n = 0;
   for (const OddCase& c : kCases) {
     // Without root only the other user's file cannot be made.
@@ -281,7 +289,9 @@ TEST_F(TableDirTest, OddTablesOnBothPaths) {
       c.stays(place);
       if (*c.data != '\0') {
         const Bytes after = readBytes(place.dir / c.data);
-        if (recording && c.recorded == "kept") {
+        // As the outcome says, even where it is not the one expected, so a refused
+        // write is not reported as a lost one as well.
+        if (recording && outcome == "kept") {
           // The whole file, so a failure shows its length and every record.
           EXPECT_EQ(after, kAfter) << viewsOf(place, place.dir / c.data);
         } else {

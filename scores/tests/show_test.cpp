@@ -1,12 +1,14 @@
 // Showing the table: the whole screen as a picture, damaged and odd files, and the
 // fresh table written when there is none.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "console/routines.hpp"
 #include "scores/screens.hpp"
+#include "scores/table_file.hpp"
 #include "table_fixture.hpp"
 
 namespace zk {
@@ -118,6 +120,32 @@ TEST_F(ShowTest, WithoutATableTheFreshOneIsWrittenAndTheProgramEnds) {
   EXPECT_EQ(rowForegrounds(con.screen(), 1, 1, 23), std::string(23, 'f'));
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(rowBackgrounds(con.screen(), r), std::string(40, '1'));
   EXPECT_EQ(backend.queuedKeys(), 0u);
+}
+
+// Writable by the owner alone whatever the mask, readable as it allows, and the mask
+// left as it was.
+TEST_F(ShowTest, TheFreshTableIsMadeUnderTheCreationMask) {
+  const struct {
+    const char* what;
+    mode_t mask;
+    mode_t mode;
+  } cases[] = {
+      {"umask 022", 022, 0644},
+      {"umask 077", 077, 0600},
+      {"umask 027", 027, 0640},
+      {"umask 000", 0, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const mode_t was = umask(c.mask);
+    const int error = createFreshTable(dir);
+    EXPECT_EQ(umask(was), c.mask) << "the mask was changed";
+    ASSERT_EQ(error, 0);
+    struct stat st;
+    ASSERT_EQ(stat(table().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << "mode 0" << std::oct << (st.st_mode & 07777);
+    std::filesystem::remove(table());
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace zk {
@@ -21,5 +22,11 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// Why this process cannot search every directory on the way to dir and write in it (a
+// parent closed to others, as in a root made by mktemp -d), or "" where it can. A test
+// that plays there as another user asks it as that user first, so that it fails once,
+// saying so, rather than in every case with misleading outcomes.
+std::string unreachable(const std::filesystem::path& dir);
 
 }  // namespace zk
