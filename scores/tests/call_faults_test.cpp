@@ -10,34 +10,15 @@
 
 #include <cerrno>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "call_seam.hpp"
 #include "scores/screens.hpp"
-#include "scores/table_steps.hpp"
 #include "table_fixture.hpp"
 
 namespace zk {
 namespace {
-
-// What the seam does at each call, and how many of each kind were asked for.
-std::function<int(TableCall, int)> callFault;
-std::map<TableCall, int> callsMade;
-
-}  // namespace
-
-int beforeCall(TableCall call) {
-  const int nth = ++callsMade[call];
-  return callFault ? callFault(call, nth) : 0;
-}
-
-namespace {
-
-// The nth call of the kind fails with the error; the others go ahead.
-std::function<int(TableCall, int)> failing(TableCall which, int error, int nth = 1) {
-  return [=](TableCall call, int count) { return call == which && count == nth ? error : 0; };
-}
 
 // Lowers the file size limit for a while, the limit's signal ignored meanwhile as the
 // game ignores it.
@@ -68,7 +49,7 @@ enum class Holds { Old, New, Neither };
 
 struct FaultCase {
   const char* what;
-  std::function<int(TableCall, int)> fault;
+  CallFault fault;
   std::string note;  // on the row below the prompt; "" when nothing is said
   Holds holds;
 };
@@ -88,7 +69,7 @@ struct CallFaultTest : TableDirTest {
   }
 
   // Records 500 for Neo with the fault, returning the note it left.
-  std::string record(const std::function<int(TableCall, int)>& fault) {
+  std::string record(const CallFault& fault) {
     con.clrscr();
     backend.keysAt(backend.elapsed() + MemoryBackend::Ms(1), {'N', 'e', 'o', 13});
     callsMade.clear();
@@ -120,8 +101,8 @@ struct CallFaultTest : TableDirTest {
       if (inPlace) std::filesystem::create_hard_link(table(), dir / "link");
       EXPECT_EQ(record(c.fault), c.note);
       expectHolds(c.holds);
-      const std::vector<std::string> left =
-          inPlace ? std::vector<std::string>{"high.dat", "link"} : std::vector<std::string>{"high.dat"};
+      const std::vector<std::string> left = inPlace ? std::vector<std::string>{"high.dat", "link"}
+                                                    : std::vector<std::string>{"high.dat"};
       EXPECT_EQ(files(), left);
       if (inPlace) std::filesystem::remove(dir / "link");
     }
@@ -150,13 +131,11 @@ TEST_F(CallFaultTest, TheReplaceGivesUpItsTemporaryOnlyWhereTheDirectoryRefusesO
           {"flushing it", failing(C::Sync, EIO), "Score not kept: I/O error", Holds::Old},
           {"the rename", failing(C::Rename, EIO), "Score not kept: I/O error", Holds::Old},
           {"a mount point", failing(C::Rename, EBUSY), "Score not kept: file in use", Holds::Old},
-          {"across mounts", failing(C::Rename, EXDEV), "Score not kept: across mounts",
-           Holds::Old},
+          {"across mounts", failing(C::Rename, EXDEV), "Score not kept: across mounts", Holds::Old},
           {"no locks", failing(C::Lock, ENOLCK), "Score not kept: no locks", Holds::Old},
           {"the directory's flush", failing(C::SyncDirectory, EIO), "Score kept, not flushed",
            Holds::New},
-          {"a directory that cannot be flushed", failing(C::SyncDirectory, EINVAL), "",
-           Holds::New},
+          {"a directory that cannot be flushed", failing(C::SyncDirectory, EINVAL), "", Holds::New},
       },
       false);
 }
@@ -167,8 +146,7 @@ TEST_F(CallFaultTest, InPlaceTheNoteSaysWhatTheFileHolds) {
       {
           {"the write", failing(C::Write, EIO), "Score not kept: I/O error", Holds::Old},
           {"the flush", failing(C::Sync, EIO), "Score kept, not flushed", Holds::New},
-          {"the flush, disk full", failing(C::Sync, ENOSPC), "Score kept, not flushed",
-           Holds::New},
+          {"the flush, disk full", failing(C::Sync, ENOSPC), "Score kept, not flushed", Holds::New},
           {"the lock", failing(C::Lock, ENOLCK), "Score not kept: no locks", Holds::Old},
           {"reading it again", failing(C::Read, EIO, 2), "Score not kept: I/O error", Holds::Old},
       },
@@ -190,11 +168,11 @@ TEST_F(CallFaultTest, EveryInterruptedCallIsMadeAgain) {
     TableCall call;
     bool inPlace;
   } cases[] = {
-      {C::Open, false},          {C::Lock, false},     {C::Read, false},
-      {C::Status, false},        {C::MakeTemporary, false}, {C::NameTemporary, false},
-      {C::Chmod, false},         {C::Write, false},    {C::Sync, false},
-      {C::Rename, false},        {C::SyncDirectory, false}, {C::Write, true},
-      {C::Sync, true},           {C::Truncate, true},
+      {C::Open, false},   {C::Lock, false},          {C::Read, false},
+      {C::Status, false}, {C::MakeTemporary, false}, {C::NameTemporary, false},
+      {C::Chmod, false},  {C::Write, false},         {C::Sync, false},
+      {C::Rename, false}, {C::SyncDirectory, false}, {C::Write, true},
+      {C::Sync, true},    {C::Truncate, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.call)) + (c.inPlace ? " in place" : ""));
