@@ -103,7 +103,8 @@ TEST_F(LeftoversTest, ARecordingRemovesOnlyAbandonedTemporariesOfGames) {
   EXPECT_EQ(decodeTable(readBack())[1], (ScoreEntry{60, "Ann"}));
 
   std::vector<std::string> expected = players;
-  for (const std::string& name : {std::string("high.dat"), recent, held, linked, std::string("kept")})
+  for (const std::string& name :
+       {std::string("high.dat"), recent, held, linked, std::string("kept")})
     expected.push_back(name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(files(), expected) << abandoned << " alone is gone";
