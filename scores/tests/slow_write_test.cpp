@@ -49,6 +49,7 @@ TEST_F(TableDirTest, AGameWaitsForAnotherOnesSlowWriteAndBothKeepTheirEntries) {
     close(ready[0]);
     close(go[1]);
     // Holding the lock, its temporary written, until the other game waits.
+    callsMade.clear();
     callFault = [&](TableCall call, int nth) {
       char byte = 0;
       if (call == TableCall::Sync && nth == 1) {
