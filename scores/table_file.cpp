@@ -76,8 +76,8 @@ int fileSizeLimitError() {
 }
 
 // Makes a rename or link durable. The table is already in place when this runs, so
-// a failure here is never reported as a score lost; a file system that cannot flush a
-// directory at all is no doubt either.
+// a failure here is never reported as a score lost, only as one not surely flushed;
+// a file system that cannot flush a directory at all leaves nothing to doubt.
 Unsure syncDirectory(const std::filesystem::path& dir) {
   const int fd = retried(TableCall::Open, [&] {
     return open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -85,9 +85,9 @@ Unsure syncDirectory(const std::filesystem::path& dir) {
   if (fd < 0) return Unsure::Nothing;
   const int error = retried(TableCall::SyncDirectory, [fd] { return fsync(fd); }) == 0 ? 0 : errno;
   close(fd);
-  const bool cannot = error == 0 || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
-                      error == EROFS || error == EBADF;
-  return cannot ? Unsure::Nothing : Unsure::Flush;
+  const bool flushedOrCannot = error == 0 || error == EINVAL || error == ENOSYS ||
+                               error == EOPNOTSUPP || error == EROFS || error == EBADF;
+  return flushedOrCannot ? Unsure::Nothing : Unsure::Flush;
 }
 
 mode_t creationMask() {
