@@ -96,8 +96,25 @@ mode_t creationMask() {
   return mask;
 }
 
-std::string temporaryName(const std::filesystem::path& table, ino_t inode) {
-  return table.string() + std::string(kTemporaryMark) + std::to_string(inode);
+// The inode's number, and after it a count where a file of someone else's already has
+// the plain name: the name stays the inode's own mark either way.
+std::string temporaryName(const std::filesystem::path& table, ino_t inode, int taken) {
+  std::string name = table.string() + std::string(kTemporaryMark) + std::to_string(inode);
+  return taken == 0 ? name : name + "." + std::to_string(taken);
+}
+
+constexpr int kNameTries = 16;
+
+// Gives the temporary the first of its names that nothing has: 0, or why not.
+template <typename Link>
+int nameAfterInode(const std::filesystem::path& table, ino_t inode, std::string& name,
+                   Link link) {
+  for (int taken = 0; taken < kNameTries; ++taken) {
+    name = temporaryName(table, inode, taken);
+    if (link(name) == 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
 }
 
 // A file made beside the table, close-on-exec, locked for as long as it is open, and
@@ -180,18 +197,19 @@ class Temporary {
   int nameUnnamed(const std::filesystem::path& table) {
     struct stat own {};
     if (const int error = lockAndStat(own); error != 0) return error;
-    std::string name = temporaryName(table, own.st_ino);
     const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-    int linked = retried(TableCall::NameTemporary, [&] {
-      return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-    });
-    // Without /proc, only a privileged process can link its descriptor directly.
-    if (linked != 0 && errno == ENOENT) {
-      linked = retried(TableCall::NameTemporary, [&] {
-        return linkat(fd_.get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    std::string name;
+    const int error = nameAfterInode(table, own.st_ino, name, [&](const std::string& candidate) {
+      const int linked = retried(TableCall::NameTemporary, [&] {
+        return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
       });
-    }
-    if (linked != 0) return errno;
+      // Without /proc, only a privileged process can link its descriptor directly.
+      if (linked == 0 || errno != ENOENT) return linked;
+      return retried(TableCall::NameTemporary, [&] {
+        return linkat(fd_.get(), "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH);
+      });
+    });
+    if (error != 0) return error;
     name_ = std::move(name);
     return 0;
   }
@@ -207,10 +225,21 @@ class Temporary {
       unlink(first.c_str());
       return error;
     }
-    std::string name = temporaryName(table, own.st_ino);
-    if (retried(TableCall::NameTemporary, [&] { return rename(first.c_str(), name.c_str()); }) !=
-        0) {
-      const int error = errno;
+    std::string name;
+    // Never over a file that has the name already: it is not this game's.
+    const int error = nameAfterInode(table, own.st_ino, name, [&](const std::string& candidate) {
+      const int moved = retried(TableCall::NameTemporary, [&] {
+        return renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE);
+      });
+      if (moved == 0 || (errno != EINVAL && errno != ENOSYS)) return moved;
+      // A file system that cannot refuse to replace: a second link, then the first goes.
+      if (retried(TableCall::NameTemporary,
+                  [&] { return link(first.c_str(), candidate.c_str()); }) != 0)
+        return -1;
+      unlink(first.c_str());
+      return 0;
+    });
+    if (error != 0) {
       unlink(first.c_str());
       return error;
     }
@@ -353,8 +382,16 @@ std::string_view afterMark(std::string_view name, std::string_view table) {
   return name.substr(table.size() + kTemporaryMark.size());
 }
 
-// Whether the name is the inode's own mark: its number in decimal, nothing else.
-bool namesInode(std::string_view digits, ino_t inode) { return digits == std::to_string(inode); }
+// Whether the name is the inode's own mark: its number in decimal, and at most a count
+// after a dot.
+bool namesInode(std::string_view digits, ino_t inode) {
+  const std::string own = std::to_string(inode);
+  if (digits == own) return true;
+  if (!digits.starts_with(own + ".")) return false;
+  const std::string_view count = digits.substr(own.size() + 1);
+  return !count.empty() && count.size() <= 2 &&
+         std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 bool looksAbandoned(const struct stat& st, const struct stat& dir, std::string_view digits) {
   return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 &&

@@ -79,19 +79,22 @@ TEST_F(LeftoversTest, ARecordingRemovesOnlyAbandonedTemporariesOfGames) {
   std::vector<std::string> players = {"high.dat.backup", "high.dat.bak", "high.dat.Ab3dEf",
                                       "high.dat.new-", "high.dat.new-x"};
   for (const std::string& name : players) writeBytes(dir / name, before);
-  // A copy with a temporary's name, not its own inode's.
-  writeBytes(dir / "copy", before);
-  struct stat copy;
-  ASSERT_EQ(stat((dir / "copy").c_str(), &copy), 0);
-  const std::string misnamed = "high.dat.new-" + std::to_string(copy.st_ino + 1);
-  std::filesystem::rename(dir / "copy", dir / misnamed);
-  players.push_back(misnamed);
   // A link named after the inode of the file it leads to.
   struct stat target;
   ASSERT_EQ(stat((dir / "high.dat.bak").c_str(), &target), 0);
   const std::string pointing = "high.dat.new-" + std::to_string(target.st_ino);
   std::filesystem::create_symlink("high.dat.bak", dir / pointing);
   players.push_back(pointing);
+  // A copy with a temporary's name, not its own inode's: the next one's, often, which the
+  // recording's own temporary must then not take.
+  writeBytes(dir / "copy", before);
+  struct stat copy;
+  ASSERT_EQ(stat((dir / "copy").c_str(), &copy), 0);
+  ino_t other = copy.st_ino + 1;
+  while (std::filesystem::exists(dir / ("high.dat.new-" + std::to_string(other)))) ++other;
+  const std::string misnamed = "high.dat.new-" + std::to_string(other);
+  std::filesystem::rename(dir / "copy", dir / misnamed);
+  players.push_back(misnamed);
   for (const std::string& name : players) age(name, kDay);
 
   // The game that made it still lives.
