@@ -295,6 +295,10 @@ fresh_root_binfmt() {  # fresh_root_binfmt DIST ARCH
     fresh_root_say "the $dist qemu packages have no binfmt entry for $qarch"
     return 1
   }
+  command -v readelf >/dev/null || {
+    fresh_root_say "readelf (binutils) is needed to see that qemu is a static build"
+    return 1
+  }
   if readelf -l "$tree$interp" | grep -q 'Requesting program interpreter'; then
     fresh_root_say "$dist's qemu-$qarch is not a static build; it cannot run inside the root"
     return 1
