@@ -109,7 +109,10 @@ fresh_root_say() { echo "$FRESH_ROOT_LABEL: $*" >&2; }
 
 # The canonical name, which is what findmnt and /proc/PID/root give.
 fresh_root_base() {
-  realpath -e -- "${TMPDIR:-/var/tmp}" || { fresh_root_say "no temporary directory ${TMPDIR:-/var/tmp}"; return 2; }
+  realpath -e -- "${TMPDIR:-/var/tmp}" 2>/dev/null || {
+    fresh_root_say "no temporary directory ${TMPDIR:-/var/tmp}"
+    return 2
+  }
 }
 
 # A directory of the run's own on the host (the bundle, qemu), removed last.
