@@ -97,7 +97,8 @@ parents() {
 }
 
 install_tree() {
-  local build=$1 prefix=$2 record=$3 rel dest dir key old conflicts=() targets=()
+  local build=$1 prefix=$2 record=$3 root=${DESTDIR:-} rel dest dir mode old conflicts=() targets=()
+  root=${root%/}
   case $prefix in /*) ;; *) say "PREFIX must be an absolute path, not '$prefix'"; exit 2 ;; esac
   trap on_exit EXIT
   trap 'exit 130' INT
@@ -106,8 +107,7 @@ install_tree() {
   DESTDIR="$work/stage" cmake --install "$build" --prefix "$prefix" --strip >/dev/null
   read_record "$record"
   while IFS= read -r -d '' rel; do
-    dest="${DESTDIR:-}"
-    dest="${dest%/}/$rel"
+    dest=$root/$rel
     targets+=("$rel")
     if { [ -e "$dest" ] || [ -L "$dest" ]; } && ! ours "$dest"; then conflicts+=("$dest"); fi
   done < <(cd "$work/stage" && find . ! -type d -printf '%P\0' | sort -z)
@@ -120,11 +120,15 @@ install_tree() {
 
   mkdir -p "$work/old"
   for rel in "${targets[@]}"; do
-    dest="${DESTDIR:-}"
-    dest="${dest%/}/$rel"
+    dest=$root/$rel
     while read -r dir; do
       [ -e "$dir" ] && continue
-      mkdir -- "$dir"
+      # Below DESTDIR, with the mode the staging install gave it.
+      case $dir in
+        "$root"/?*) mode=$(stat -c %a -- "$work/stage${dir#"$root"}") ;;
+        *) mode=$(printf '%o' $((0777 & ~$(umask)))) ;;
+      esac
+      mkdir -m "$mode" -- "$dir"
       done_dirs+=("$dir")
       made_dirs[$dir]=1
     done < <(echo "$dest" | parents)
