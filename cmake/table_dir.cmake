@@ -1,0 +1,26 @@
+# Where the game keeps its table, chosen when it is configured, and the fresh table a
+# package installs beside the game for its post-install step to put in place.
+set(ZK_TABLE_DIR "" CACHE STRING
+    "The directory of the machine's one high.dat (absolute); empty: the directory the game starts in")
+if(ZK_TABLE_DIR AND NOT IS_ABSOLUTE "${ZK_TABLE_DIR}")
+  # A relative directory would be found from the player's working directory, where a
+  # set-group-id game would open whatever the player put there.
+  message(FATAL_ERROR "ZK_TABLE_DIR must be an absolute directory, not '${ZK_TABLE_DIR}'")
+endif()
+
+# The bytes come from the scores library, so they are those the game writes itself.
+add_executable(zephyrkin_fresh_table_writer "${PROJECT_SOURCE_DIR}/scores/write_fresh_table.cpp")
+target_link_libraries(zephyrkin_fresh_table_writer PRIVATE scores)
+set(zk_fresh_table "${PROJECT_BINARY_DIR}/high.dat.fresh")
+add_custom_command(OUTPUT "${zk_fresh_table}"
+  COMMAND zephyrkin_fresh_table_writer "${zk_fresh_table}"
+  DEPENDS zephyrkin_fresh_table_writer VERBATIM)
+add_custom_target(zephyrkin_fresh_table ALL DEPENDS "${zk_fresh_table}")
+
+if(ZK_TABLE_DIR)
+  include(GNUInstallDirs)
+  install(FILES "${zk_fresh_table}" DESTINATION "${CMAKE_INSTALL_DATADIR}/zephyrkin"
+          RENAME high.dat)
+  # Built with the game, so `cmake --install` works after building only the game.
+  add_dependencies(zephyrkin zephyrkin_fresh_table)
+endif()
