@@ -150,6 +150,18 @@ int lock(int fd, const LockWait& wait) {
   }
 }
 
+// Gives a lock taken on a descriptor that stays open back when it goes.
+class HeldLock {
+ public:
+  explicit HeldLock(int fd) : fd_(fd) {}
+  ~HeldLock() { flock(fd_, LOCK_UN); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 // Opens and locks the table the name leads to now, through a link if it is one.
 int lockCurrentTable(const std::filesystem::path& dir, const LockWait& wait, OpenedTable& table) {
   for (;;) {
@@ -217,6 +229,21 @@ RecordOutcome recordEntry(const std::filesystem::path& dir, const ScoreEntry& en
   if (held.st_uid == geteuid() && held.st_nlink == 1) error = replaceTable(table.file, image, held);
   if (!error) error = writeInPlace(table.fd.get(), image, held.st_size);
   return {*error, *error == 0 ? slot : kTableRecords};
+}
+
+RecordOutcome recordEntry(int fd, const ScoreEntry& entry, const LockWait& wait) {
+  if (const int error = lock(fd, wait); error != 0) return {error};
+  const HeldLock held(fd);
+  struct stat now;
+  if (fstat(fd, &now) != 0) return {errno};
+  const TableRead read = readTable(fd);
+  if (read.error != 0) return {read.error};
+  Table merged = completeTable(read.entries);
+  const int slot = findSlot(merged, entry.score);
+  if (slot >= kTableRecords) return {0, slot};
+  insertEntry(merged, slot, entry);
+  const int error = writeInPlace(fd, encodeTable(merged), now.st_size);
+  return {error, error == 0 ? slot : kTableRecords};
 }
 
 }  // namespace zk

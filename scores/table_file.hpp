@@ -42,5 +42,8 @@ struct RecordOutcome {
 
 RecordOutcome recordEntry(const std::filesystem::path& dir, const ScoreEntry& entry,
                           const LockWait& wait);
+// The same through a table opened once and held (a set-group-id game's): always in
+// place, and the lock given back once written, as the descriptor stays open.
+RecordOutcome recordEntry(int fd, const ScoreEntry& entry, const LockWait& wait);
 
 }  // namespace zk
