@@ -18,6 +18,12 @@ function(zk_add_fresh_table)
     COMMAND zephyrkin_fresh_table_writer "${zk_fresh_table}"
     DEPENDS zephyrkin_fresh_table_writer VERBATIM)
   add_custom_target(zephyrkin_fresh_table ALL DEPENDS "${zk_fresh_table}")
+  if(TARGET scores_tests)
+    add_dependencies(scores_tests zephyrkin_fresh_table)
+    set_property(SOURCE "${PROJECT_SOURCE_DIR}/scores/tests/held_table_test.cpp"
+                 TARGET_DIRECTORY scores_tests
+                 APPEND PROPERTY COMPILE_DEFINITIONS ZK_FRESH_TABLE="${zk_fresh_table}")
+  endif()
 
   if(ZK_TABLE_DIR)
     include(GNUInstallDirs)
