@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zephyrkin: %s\n", failure->what.c_str());
     return zk::kGroupFailure;
   }
-  if (const auto status = zk::handleArguments(argc, argv)) return *status;
+  if (const auto status = zk::handleArguments(argc, argv, ZK_TABLE_DIR)) return *status;
   return zk::runProgram(zk::openTerminal(), std::get<zk::TablePlace>(settled));
 }

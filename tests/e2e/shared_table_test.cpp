@@ -162,6 +162,17 @@ TEST_F(SharedTable, AScoreReachesTheMachinesTableWhileTheGameHoldsNoGamesGroup) 
   EXPECT_EQ(fs::directory_iterator(kTableDir)->path().filename(), "high.dat");
 }
 
+TEST_F(SharedTable, HelpNamesTheMachinesTable) {
+  LaunchOptions launch = asPlayer();
+  launch.args.emplace_back("--help");
+  const DetachedResult help = runDetached(launch);
+  EXPECT_EQ(help.status, ExitStatus::exited(0)) << help.err;
+  EXPECT_NE(help.out.find("High scores: " + (kTableDir / "high.dat").string() +
+                          ", one table for every player.\n"),
+            std::string::npos)
+      << help.out;
+}
+
 // No table in the machine's directory: the notes say so, and nothing makes one, there
 // or in the player's directory.
 TEST_F(SharedTable, WithoutATableTheGamePlaysOnAndMakesNone) {
