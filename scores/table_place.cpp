@@ -49,7 +49,7 @@ TableRead TablePlace::read(TableAccess access) const {
 RecordOutcome TablePlace::record(const ScoreEntry& entry, const LockWait& wait) const {
   if (!held_) return recordEntry(dir_, entry, wait);
   if (heldError_ != 0) return RecordOutcome{heldError_};
-  return recordEntry(fd_.get(), entry, wait);
+  return recordEntryInPlace(fd_.get(), entry, wait);
 }
 
 int TablePlace::createFresh() const { return createFreshTable(dir_); }
