@@ -1,5 +1,6 @@
 #include "frontend/shared_table.hpp"
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -39,6 +40,16 @@ std::optional<GroupFailure> dropGroup(const GroupIds& before, const GroupCalls& 
   return std::nullopt;
 }
 
+// With one of them closed the table would be opened in its place, and the terminal's
+// output written into it (the C library opens them for a set-group-id program; this
+// holds should it not).
+bool standardDescriptorsOpen() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 GroupCalls systemGroupCalls() {
@@ -61,6 +72,9 @@ std::variant<TablePlace, GroupFailure> settleTable(std::string_view tableDir,
     return GroupFailure{std::string("cannot read the group ids: ") + std::strerror(error)};
   }
   if (ids.effective == ids.real) return TablePlace(dir);
+  if (!standardDescriptorsOpen()) {
+    return GroupFailure{"standard input, output or error is closed: the table is not opened"};
+  }
   // Opened while the group is held, and only where the build chose the directory: the
   // working directory is the player's, and anything there could be theirs.
   TablePlace place = tableDir.empty() ? TablePlace(dir) : TablePlace::openHeld(dir);

@@ -135,5 +135,17 @@ TEST_F(SettleTest, AGroupNotGivenUpEndsTheGameWithTheTableClosed) {
   }
 }
 
+TEST_F(SettleTest, AClosedStandardDescriptorIsNeverTheTable) {
+  const int saved = dup(STDERR_FILENO);
+  ASSERT_GE(saved, 0);
+  close(STDERR_FILENO);
+  auto settled = settleTable(dir.string(), groups.calls());
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  ASSERT_TRUE(std::holds_alternative<GroupFailure>(settled));
+  EXPECT_NE(std::get<GroupFailure>(settled).what.find("closed"), std::string::npos);
+  EXPECT_FALSE(descriptorOpenOn(table));
+}
+
 }  // namespace
 }  // namespace zk
