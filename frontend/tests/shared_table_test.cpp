@@ -80,6 +80,9 @@ TEST_F(SettleTest, WithoutTheGroupTheTableStaysFoundByName) {
     EXPECT_FALSE(std::get<TablePlace>(settled).held()) << tableDir;
     EXPECT_FALSE(descriptorOpenOn(table)) << tableDir;
   }
+  // The build's directory, whatever the working one.
+  auto settled = settleTable(dir.string(), groups.calls());
+  EXPECT_EQ(std::get<TablePlace>(settled).read(TableAccess::Read).entries.size(), 10u);
   EXPECT_TRUE(groups.sets.empty());
 }
 
