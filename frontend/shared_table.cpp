@@ -4,6 +4,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -44,10 +46,8 @@ std::optional<GroupFailure> dropGroup(const GroupIds& before, const GroupCalls& 
 // output written into it (the C library opens them for a set-group-id program; this
 // holds should it not).
 bool standardDescriptorsOpen() {
-  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(fd, F_GETFD) < 0) return false;
-  }
-  return true;
+  constexpr std::array<int, 3> kStandard{STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+  return std::ranges::all_of(kStandard, [](int fd) { return fcntl(fd, F_GETFD) >= 0; });
 }
 
 }  // namespace
