@@ -166,8 +166,8 @@ void showNote(Console& con, std::string_view text) {
   con.cprintf("%s", text.substr(0, kNoteColumns));
 }
 
-void recordScore(Console& con, const std::filesystem::path& dir, int score) {
-  const TableRead before = readTable(dir, TableAccess::Update);
+void recordScore(Console& con, const TablePlace& place, int score) {
+  const TableRead before = place.read(TableAccess::Update);
   if (before.error != 0) {
     noteFailure(con, before.error);
     return;
@@ -177,7 +177,7 @@ void recordScore(Console& con, const std::filesystem::path& dir, int score) {
 
   const ScoreEntry entry{score, askName(con, slot)};
   LockWaiter waiter(con);
-  const RecordOutcome outcome = recordEntry(dir, entry, std::ref(waiter));
+  const RecordOutcome outcome = place.record(entry, std::ref(waiter));
   waiter.clearNote();
   if (outcome.error != 0) {
     noteFailure(con, outcome.error);
@@ -190,13 +190,13 @@ void recordScore(Console& con, const std::filesystem::path& dir, int score) {
   }
 }
 
-void HIGHSCORE(Console& con, int score) {
+void HIGHSCORE(Console& con, int score, const TablePlace& place) {
   FIELDCOLOURS(con);
   con.gotoxy(1, 1);
   if (score > 0) {
-    recordScore(con, ".", score);
+    recordScore(con, place, score);
   } else if (score < 0) {
-    showTable(con, ".");
+    showTable(con, place);
   }
 }
 
