@@ -149,7 +149,9 @@ TEST_P(Endings, RestoreTheTerminal) {
   s.othersWrite("$ ");
   const std::string then = ordinaryScreenText(s.screen());
   const std::size_t at = then.find(ending.shown);
-  EXPECT_TRUE(at != std::string::npos && then.find('$', at) != std::string::npos) << dump();
+  EXPECT_TRUE(at != std::string::npos && then.find('$', at) != std::string::npos)
+      << "the shell's prompt is not after what was shown\n"
+      << dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Endings, ::testing::ValuesIn(kEndings),

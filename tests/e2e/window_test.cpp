@@ -139,19 +139,28 @@ TEST_F(Window, TooSmallNamesTheSizesAndTheMenuComesBackAsItWas) {
   EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 3; })) << dump();
 }
 
-// 24 rows, as most terminal windows open: rows 1-24 from the top, no status line.
+// 24 rows, as most terminal windows open: rows 1-24 from the top, no status line. The
+// console's own cells are read (wide cells read "Z e p h y r k i n" as text): the last
+// row is the field's and the panel's, and no row shows the status line, in the menu
+// and in a game, whose frames draw only the status line's cells that changed. The menu
+// is read once its last row is there.
 TEST_F(Window, TwentyFourRowsPlayWithoutTheStatusLine) {
   Session& s = start(80, 24);
   ASSERT_TRUE(menuShown()) << dump();
+  const auto lastRowIsTheFields = [&] {
+    for (int col = 1; col <= kConsoleCols; ++col) {
+      const Cell cell = console().glyph(col, 24);
+      if (col <= 30 ? cell.bg != kBlue : cell.bg != kBlack || cell.text != " ") return false;
+    }
+    return !console().shows("Zephyrkin");
+  };
   EXPECT_EQ(s.layout().top, 0);
   EXPECT_EQ(s.screen().rowText(0).substr(62, 17), "M A I N   M E N U");
-  EXPECT_EQ(s.screen().cell(0, 23).bg, kBlue);
-  EXPECT_EQ(s.screen().cell(60, 23).bg, kBlack);
-  EXPECT_FALSE(console().shows("Zephyrkin")) << dump();
+  EXPECT_TRUE(s.waitFor(lastRowIsTheFields)) << dump();
   playFromMenu();
   ASSERT_TRUE(gameShown()) << dump();
   EXPECT_TRUE(s.waitFor([&] { return console().glyph(14, 12).text == "═"; })) << dump();
-  EXPECT_FALSE(console().shows("Zephyrkin")) << dump();
+  EXPECT_TRUE(lastRowIsTheFields()) << dump();
   s.press(TermKey::Escape);
   EXPECT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
 }
