@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "console/terminal/tests/loaded_description.hpp"
 #include "scratch_dir.hpp"
 
 namespace zk::term {
@@ -55,6 +56,7 @@ TEST(Terminfo, DirectColourIsToldByTheDescription) {
     ASSERT_EQ(loadTerminalType(), TerminalType::Usable) << c.term;
     EXPECT_EQ(capabilities().colours, c.colours) << c.term;
     EXPECT_EQ(capabilities().directColour, c.direct) << c.term;
+    freeLoadedDescription();
   }
 }
 
