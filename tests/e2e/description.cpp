@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace zk::e2e {
 namespace {
@@ -55,7 +56,7 @@ const char* stringOf(const std::string& term, const char* name) {
 
 }  // namespace
 
-Description::Description(const std::string& term) : term_(term) { loaded(term_); }
+Description::Description(std::string term) : term_(std::move(term)) { loaded(term_); }
 
 std::string Description::operator()(const char* name) const {
   const char* value = stringOf(term_, name);

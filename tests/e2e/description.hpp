@@ -11,7 +11,7 @@ namespace zk::e2e {
 class Description {
  public:
   // Throws std::runtime_error where the database has no such type.
-  explicit Description(const std::string& term);
+  explicit Description(std::string term);
 
   // The string with its parameters worked out and its padding left out, as the
   // program sends it; empty where the type has none.

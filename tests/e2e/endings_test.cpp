@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields in the order rows read
 struct Ending {
   const char* name;
   bool inGame;
