@@ -175,10 +175,11 @@ TEST_F(Environment, WithoutDeferredWrapTheLastCellIsPushedIntoPlace) {
   launch.env["TERM"] = "ansi";
   Session& s = start(launch);
   ASSERT_TRUE(menuShown()) << dump();
-  const Cell last = s.screen().cell(79, 24);
-  const Cell before = s.screen().cell(78, 24);
-  EXPECT_EQ(last.bg, before.bg) << dump();
-  EXPECT_NE(last.bg, kDefaultColour);
+  // The frame's last cell, so awaited: the status line's text shows before it.
+  EXPECT_TRUE(s.waitFor([&] {
+    const Cell last = s.screen().cell(79, 24);
+    return last.bg != kDefaultColour && last.bg == s.screen().cell(78, 24).bg;
+  })) << dump();
   EXPECT_EQ(s.screen().rowText(0).substr(62, 17), "M A I N   M E N U") << dump();
 }
 

@@ -224,11 +224,14 @@ TEST_P(ParkedCursor, WaitsWhereNothingMoves) {
   ASSERT_TRUE(gameShown()) << dump();
   ASSERT_TRUE(s.waitFor([&] { return headColumn().has_value(); })) << dump();
   const Position parked = s.layout().glyph(parking.col, parking.row);
+  // The frame's head is drawn before the cursor is parked: once both show, the frame is
+  // whole, however it was split on the way.
   for (int step = 0; step < 3; ++step) {
     const int before = headColumn().value_or(0);
-    ASSERT_TRUE(s.waitFor([&] { return movedSince(before) >= 1; })) << dump();
-    outputAfter(s.transcript().size());
-    EXPECT_EQ(s.screen().cursor(), parked) << "after step " << step << "\n" << dump();
+    ASSERT_TRUE(s.waitFor([&] { return movedSince(before) >= 1 && s.screen().cursor() == parked; }))
+        << "after step " << step << ": the cursor at " << s.screen().cursor().col << ","
+        << s.screen().cursor().row << "\n"
+        << dump();
   }
 }
 
