@@ -272,7 +272,10 @@ TEST_F(GameTest, ASecondSignalEndsAProgramStuckOnOutput) {
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(alive()) << "the output did not fill the terminal";
   s.signal(SIGTERM);
-  for (int i = 0; i < 100 && alive(); ++i) {
+  // Nothing may read the terminal meanwhile (that would free the write), so the end is
+  // looked for without the harness's waits, for as long as they would wait.
+  for (auto until = std::chrono::steady_clock::now() + kTimeout;
+       alive() && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(10ms);
   }
   EXPECT_FALSE(alive());
