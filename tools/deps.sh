@@ -48,8 +48,17 @@ fi
 apt_log=${ZK_APT_LOG:-$(cd "$(dirname "$0")/.." && pwd)/build/apt.log}
 mkdir -p "$(dirname "$apt_log")"
 apt() {
+  local status=0 errors filter
+  # Opened by the shell itself, so that the filter is this shell's child to wait for;
+  # it ends only once the last of apt's errors is out (grep's status says nothing), so
+  # none of them can come after this script's own lines.
+  exec {errors}> >(tee -a "$apt_log" | grep -E '^(E|W|Err):|[Ee]rror' >&2)
+  filter=$!
   "${as[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get "$@" >>"$apt_log" \
-    2> >(tee -a "$apt_log" | grep -E '^(E|W|Err):|[Ee]rror' >&2)
+    2>&"$errors" || status=$?
+  exec {errors}>&-
+  wait "$filter" || true
+  return "$status"
 }
 failed() {
   echo "Installing failed (apt-get's output is in $apt_log). Install them as root with:" \

@@ -36,8 +36,17 @@ void readLineDrawing(Capabilities& caps) {
   }
 }
 
+// <term.h>'s number is the description's in 16 bits, and stops at 32767: only past that
+// is the number asked for by name (2^24 in a direct-colour description), at the cost
+// of ncurses' table of every name.
+int colourCount() {
+  constexpr int kLegacyMost = 32767;
+  const int legacy = number(max_colors);
+  return legacy < kLegacyMost ? legacy : number(tigetnum("colors"));
+}
+
 void readColours(Capabilities& caps) {
-  caps.colours = number(max_colors);
+  caps.colours = colourCount();
   caps.foreground = string(set_a_foreground);
   caps.background = string(set_a_background);
   if (caps.foreground == nullptr || caps.background == nullptr) {

@@ -1,12 +1,13 @@
 // The colours as the terminal gets them, at every depth a description can have: the
 // menu's first frame sends the field's blue, the panel's black and the banner's
-// yellow in exactly the terminal's form for them, and in no other form; NO_COLOR and
-// a terminal without colour get no colour at all.
+// yellow in exactly the terminal's form for them (worked out from its description),
+// and in no other form; NO_COLOR and a terminal without colour get no colour at all.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "description.hpp"
 #include "game_session.hpp"
 #include "sgr.hpp"
 
@@ -15,13 +16,20 @@ namespace {
 
 using Form = ColourSet::Form;
 
+// A string of the description, with its parameter where it takes one.
+struct Sent {
+  const char* capability;
+  int value = -1;
+};
+
 struct Depth {
   const char* name;
   const char* term;
   const char* noColour;  // NO_COLOR's value; nullptr: not set
-  // The exact sequences for the field's blue background, the panel's black one and
-  // the banner's yellow; empty where none is sent.
-  std::vector<std::string> sent;
+  // The strings that set the field's blue background, the panel's black one and the
+  // banner's yellow, with the terminal's numbers for them (RGB values where the form
+  // is Rgb); empty where none is sent.
+  std::vector<Sent> sent;
   bool coloured;
   Form form;  // of every colour set, where any is
 };
@@ -30,44 +38,45 @@ const Depth kDepths[] = {
     {"Table256",
      "xterm-256color",
      nullptr,
-     {"\x1b[48;5;19m", "\x1b[48;5;16m", "\x1b[38;5;227m"},
+     {{"setab", 19}, {"setab", 16}, {"setaf", 227}},
      true,
      Form::Table256},
     {"Direct",
      "xterm-direct",
      nullptr,
-     {"\x1b[48:2::0:0:170m", "\x1b[48:2::0:0:0m", "\x1b[38:2::255:255:85m"},
+     {{"setab", 0x0000AA}, {"setab", 0x000000}, {"setaf", 0xFFFF55}},
      true,
      Form::Rgb},
     // Indexed colours up to 255: the PC's blue (170) among them.
     {"DirectIndexingTo255",
      "xterm-direct256",
      nullptr,
-     {"\x1b[48:2::0:0:170m", "\x1b[48:2::0:0:0m", "\x1b[38:2::255:255:85m"},
+     {{"setab", 0x0000AA}, {"setab", 0x000000}, {"setaf", 0xFFFF55}},
      true,
      Form::Rgb},
-    {"DirectWithSemicolons",
+    // Its strings another form of RGB than xterm's in some releases (semicolons).
+    {"DirectKonsole",
      "konsole-direct",
      nullptr,
-     {"\x1b[48;2;0;0;170m", "\x1b[48;2;0;0;0m", "\x1b[38;2;255;255;85m"},
+     {{"setab", 0x0000AA}, {"setab", 0x000000}, {"setaf", 0xFFFF55}},
      true,
      Form::Rgb},
     {"Sixteen",
      "xterm-16color",
      nullptr,
-     {"\x1b[44m", "\x1b[40m", "\x1b[93m"},
+     {{"setab", 4}, {"setab", 0}, {"setaf", 11}},
      true,
      Form::Sixteen},
     // Yellow is brown in bold (set with the white text before it).
     {"Eight",
      "xterm",
      nullptr,
-     {"\x1b[44m", "\x1b[40m", "\x1b[33m", "\x1b[1m"},
+     {{"setab", 4}, {"setab", 0}, {"setaf", 3}, {"bold"}},
      true,
      Form::Sixteen},
-    {"None", "vt100", nullptr, {"\x1b[7m"}, false, Form::Sixteen},
-    {"NoColorSet", "xterm-256color", "1", {"\x1b[7m"}, false, Form::Sixteen},
-    {"NoColorEmpty", "xterm-256color", "", {"\x1b[48;5;19m"}, true, Form::Table256},
+    {"None", "vt100", nullptr, {{"rev"}}, false, Form::Sixteen},
+    {"NoColorSet", "xterm-256color", "1", {{"rev"}}, false, Form::Sixteen},
+    {"NoColorEmpty", "xterm-256color", "", {{"setab", 19}}, true, Form::Table256},
 };
 
 class Colours : public GameTest, public ::testing::WithParamInterface<Depth> {};
@@ -80,7 +89,13 @@ TEST_P(Colours, MenuFirstFrame) {
   Session& s = start(launch);
   ASSERT_TRUE(menuShown()) << dump();
   const std::string& out = s.transcript();
-  for (const std::string& sequence : depth.sent) {
+  const Description description(depth.term);
+  for (const Sent& sent : depth.sent) {
+    const std::string sequence = sent.value < 0 ? description(sent.capability)
+                                 : depth.form == Form::Rgb
+                                     ? description.rgb(sent.capability, sent.value)
+                                     : description(sent.capability, sent.value);
+    ASSERT_FALSE(sequence.empty()) << depth.term << " has no " << sent.capability;
     EXPECT_NE(out.find(sequence), std::string::npos) << sequence.substr(1);
   }
   const std::vector<ColourSet> sets = coloursSet(out);

@@ -19,12 +19,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields in the order rows read
 struct Ending {
   const char* name;
   bool inGame;
   std::function<void(Session&)> act;
   ExitStatus status;
   const char* shown;  // on the ordinary screen afterwards; empty: nothing required
+  // A fault's rescue, in a handler, cannot know where the line stands: what the
+  // imitation prompt wrote is left as it is, the shell going on after it.
+  bool lineEnded = true;
 };
 
 const Ending kEndings[] = {
@@ -79,6 +83,22 @@ const Ending kEndings[] = {
      ""},
     {"SigabrtInTheMenu", false, [](Session& s) { s.signal(SIGABRT); },
      ExitStatus::killedBy(SIGABRT), ""},
+    // On the ordinary screen the rescue leaves the screen and the cursor where they
+    // are: no leaving the alternate screen, which would put the cursor at the top.
+    {"SigsegvAtTheImitationPrompt", true,
+     [](Session& s) {
+       s.send(bytes::kTab);
+       s.waitForText("I:\\>");
+       s.signal(SIGSEGV);
+     },
+     ExitStatus::killedBy(SIGSEGV), "I:\\>", false},
+    {"SigtermAtTheImitationPrompt", true,
+     [](Session& s) {
+       s.send(bytes::kTab);
+       s.waitForText("I:\\>");
+       s.signal(SIGTERM);
+     },
+     ExitStatus::killedBy(SIGTERM), "I:\\>"},
     {"HighscoreWithoutATable", false,
      [](Session& s) {
        chooseMenuLine(s, 5);
@@ -121,10 +141,18 @@ TEST_P(Endings, RestoreTheTerminal) {
   ASSERT_TRUE(status.has_value()) << dump();
   EXPECT_EQ(*status, ending.status);
 
-  expectTerminalAsFound(s);
+  expectTerminalAsFound(s, ending.lineEnded);
   const std::string shown = ordinaryScreenText(s.screen());
   EXPECT_NE(shown.find(ending.shown), std::string::npos) << dump();
-  if (*ending.shown != '\0') expectShellColours(s);
+  if (*ending.shown == '\0') return;
+  expectShellColours(s);
+  // The shell's prompt comes after what was shown, never over it or above it.
+  s.othersWrite("$ ");
+  const std::string then = ordinaryScreenText(s.screen());
+  const std::size_t at = then.find(ending.shown);
+  EXPECT_TRUE(at != std::string::npos && then.find('$', at) != std::string::npos)
+      << "the shell's prompt is not after what was shown\n"
+      << dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Endings, ::testing::ValuesIn(kEndings),
@@ -172,18 +200,20 @@ INSTANTIATE_TEST_SUITE_P(Ways, EndingsInTheLineDrawingSet, ::testing::ValuesIn(e
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Keys still queued when the program ends are dropped, not left for the shell: more
-// are typed with the last key than one read takes.
+// are typed with the last key than one read takes. The shell's own word says the
+// program has ended, so what is typed after it cannot be taken for a queued key.
 TEST_F(GameTest, QueuedKeysDoNotReachTheShell) {
   LaunchOptions launch = options();
   launch.program = "/bin/sh";
-  launch.args = {"-c", std::string(ZK_PROGRAM) + "; read line; echo \"shell read:$line.\""};
+  launch.args = {
+      "-c", std::string(ZK_PROGRAM) + "; echo shell:ended; read line; echo \"shell read:$line.\""};
   Session& s = start(launch);
   ASSERT_TRUE(menuShown()) << dump();
   for (int i = 0; i < 6; ++i) {
     s.press(TermKey::Down);
   }
   s.send("\r" + std::string(1000, 'x') + "\r");
-  ASSERT_TRUE(s.waitForText("Last Score:")) << dump();
+  ASSERT_TRUE(s.waitForText("shell:ended")) << dump();
   s.send("typed later\r");
   EXPECT_TRUE(s.waitForText("shell read:")) << dump();
   EXPECT_NE(s.screen().text().find("shell read:typed later."), std::string::npos) << dump();
@@ -242,7 +272,10 @@ TEST_F(GameTest, ASecondSignalEndsAProgramStuckOnOutput) {
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(alive()) << "the output did not fill the terminal";
   s.signal(SIGTERM);
-  for (int i = 0; i < 100 && alive(); ++i) {
+  // Nothing may read the terminal meanwhile (that would free the write), so the end is
+  // looked for without the harness's waits, for as long as they would wait.
+  for (auto until = std::chrono::steady_clock::now() + kTimeout;
+       alive() && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(10ms);
   }
   EXPECT_FALSE(alive());

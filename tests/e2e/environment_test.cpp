@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "description.hpp"
 #include "game_session.hpp"
 #include "terminal_found.hpp"
 
@@ -137,28 +138,33 @@ TEST_F(Environment, EightColoursShowBrightAsBold) {
 }
 
 // A terminal that erases to its default colours rather than the colour set (screen,
-// tmux, no bce): every blank is written, the black around the area included.
+// tmux, no bce): every blank is written, the black around the area included. The
+// first frame is read once it is all there: the bottom margin's last cell is its last.
 TEST_F(Environment, WithoutColourEraseEveryBlankIsWritten) {
   LaunchOptions launch = options(100, 31);
   launch.env["TERM"] = "screen-256color";
   Session& s = start(launch);
   ASSERT_TRUE(menuShown()) << dump();
-  for (auto [col, row] : {std::pair{1, 1}, {30, 24}, {15, 12}}) {
-    EXPECT_EQ(console().glyph(col, row).bg, kBlue) << col << "," << row;
-  }
-  for (auto [col, row] : {std::pair{31, 1}, {36, 20}, {40, 25}}) {
-    EXPECT_EQ(console().glyph(col, row).bg, kBlack) << col << "," << row;
-  }
-  EXPECT_EQ(s.screen().cell(0, 0).bg, kBlack);
-  EXPECT_EQ(s.screen().cell(99, 30).bg, kBlack);
-  EXPECT_EQ(s.screen().cell(5, 15).bg, kBlack);
+  const auto painted = [&] {
+    for (auto [col, row] : {std::pair{1, 1}, {30, 24}, {15, 12}}) {
+      if (console().glyph(col, row).bg != kBlue) return false;
+    }
+    for (auto [col, row] : {std::pair{31, 1}, {36, 20}, {40, 25}}) {
+      if (console().glyph(col, row).bg != kBlack) return false;
+    }
+    return s.screen().cell(0, 0).bg == kBlack && s.screen().cell(5, 15).bg == kBlack &&
+           s.screen().cell(99, 30).bg == kBlack;
+  };
+  EXPECT_TRUE(s.waitFor(painted)) << dump();
   // The emulator erases in colour whatever the description says, so the bytes tell: the
   // clear in the default colours, then the first row's margin written out, and no
   // erase to the end of a line anywhere.
-  const std::string clear = "\x1b[?1049h\x1b[?25l\x1b[m\x0f\x1b[H\x1b[J";
-  const std::string firstRow = "\x1b[38;5;231m\x1b[48;5;16m" + std::string(100, ' ') + "\x1b[2;1H";
+  const Description screen("screen-256color");
+  const std::string clear = screen("smcup") + screen("civis") + screen("sgr0") + screen("clear");
+  const std::string firstRow =
+      screen("setaf", 231) + screen("setab", 16) + std::string(100, ' ') + screen("cup", 1, 0);
   EXPECT_EQ(s.transcript().substr(0, clear.size() + firstRow.size()), clear + firstRow);
-  EXPECT_EQ(s.transcript().find("\x1b[K"), std::string::npos);
+  EXPECT_EQ(s.transcript().find(screen("el")), std::string::npos);
 }
 
 // With am and no xenl (ansi) writing the window's last cell would scroll it: the cell is
@@ -169,10 +175,11 @@ TEST_F(Environment, WithoutDeferredWrapTheLastCellIsPushedIntoPlace) {
   launch.env["TERM"] = "ansi";
   Session& s = start(launch);
   ASSERT_TRUE(menuShown()) << dump();
-  const Cell last = s.screen().cell(79, 24);
-  const Cell before = s.screen().cell(78, 24);
-  EXPECT_EQ(last.bg, before.bg) << dump();
-  EXPECT_NE(last.bg, kDefaultColour);
+  // The frame's last cell, so awaited: the status line's text shows before it.
+  EXPECT_TRUE(s.waitFor([&] {
+    const Cell last = s.screen().cell(79, 24);
+    return last.bg != kDefaultColour && last.bg == s.screen().cell(78, 24).bg;
+  })) << dump();
   EXPECT_EQ(s.screen().rowText(0).substr(62, 17), "M A I N   M E N U") << dump();
 }
 

@@ -86,7 +86,7 @@ TEST_F(Keys, KeysTakenByAnotherReaderNeverHoldTheGame) {
   for (int key = 1; key <= 10; ++key) {
     const auto head = headColumn();
     s.send("x");
-    ASSERT_TRUE(s.waitFor([&] { return headColumn() && headColumn() != head; }, 1000ms))
+    ASSERT_TRUE(s.waitFor([&] { return headColumn() && headColumn() != head; }))
         << "the game stood still after key " << key << "\n"
         << dump();
   }

@@ -33,10 +33,13 @@ inline ::testing::AssertionResult givenBack(const Session& s) {
   return ::testing::AssertionSuccess();
 }
 
-inline void expectTerminalAsFound(const Session& s) {
+// lineEnded false: where the program's last output may stop mid-line.
+inline void expectTerminalAsFound(const Session& s, bool lineEnded = true) {
   EXPECT_TRUE(givenBack(s));
   EXPECT_TRUE(s.screen().penIsReset());
-  EXPECT_EQ(s.screen().cursor().col, 0) << "the last line of output is not ended";
+  if (lineEnded) {
+    EXPECT_EQ(s.screen().cursor().col, 0) << "the last line of output is not ended";
+  }
 }
 
 }  // namespace zk::e2e

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "description.hpp"
 #include "game_session.hpp"
 #include "terminal_found.hpp"
 
@@ -28,6 +29,21 @@ class Window : public GameTest {
     playFromMenu();
     ASSERT_TRUE(gameShown()) << dump();
     ASSERT_TRUE(session_->waitFor([&] { return headColumn().has_value(); })) << dump();
+  }
+
+  // Waits for the snake, running left along row 12, to make this many moves.
+  void playMoves(int moves) {
+    int made = 0;
+    int at = headColumn().value_or(0);
+    await(
+        [&] {
+          if (const auto now = headColumn()) {
+            made += (at - *now + 30) % 30;
+            at = *now;
+          }
+          return made >= moves;
+        },
+        std::to_string(moves) + " moves of the snake");
   }
 
   // How many cells the head has moved left since it was at `from`.
@@ -87,8 +103,9 @@ TEST_F(Window, ResizedDuringAGameTheGameGoesOnInTheNewLayout) {
 TEST_F(Window, AResizeOfTheHeightAloneLaysTheWindowOutAgain) {
   startEndlessGame();
   Session& s = *session_;
+  const std::string clear = Description("xterm-256color")("clear");
   const auto repaintedSince = [&](std::size_t from) {
-    return s.transcript().find("\x1b[2J", from) != std::string::npos;
+    return s.transcript().find(clear, from) != std::string::npos;
   };
   std::size_t from = s.transcript().size();
   s.resize(80, 24);
@@ -122,19 +139,28 @@ TEST_F(Window, TooSmallNamesTheSizesAndTheMenuComesBackAsItWas) {
   EXPECT_TRUE(s.waitFor([&] { return selectedLine() == 3; })) << dump();
 }
 
-// 24 rows, as most terminal windows open: rows 1-24 from the top, no status line.
+// 24 rows, as most terminal windows open: rows 1-24 from the top, no status line. The
+// console's own cells are read (wide cells read "Z e p h y r k i n" as text): the last
+// row is the field's and the panel's, and no row shows the status line, in the menu
+// and in a game, whose frames draw only the status line's cells that changed. The menu
+// is read once its last row is there.
 TEST_F(Window, TwentyFourRowsPlayWithoutTheStatusLine) {
   Session& s = start(80, 24);
   ASSERT_TRUE(menuShown()) << dump();
+  const auto lastRowIsTheFields = [&] {
+    for (int col = 1; col <= kConsoleCols; ++col) {
+      const Cell cell = console().glyph(col, 24);
+      if (col <= 30 ? cell.bg != kBlue : cell.bg != kBlack || cell.text != " ") return false;
+    }
+    return !console().shows("Zephyrkin");
+  };
   EXPECT_EQ(s.layout().top, 0);
   EXPECT_EQ(s.screen().rowText(0).substr(62, 17), "M A I N   M E N U");
-  EXPECT_EQ(s.screen().cell(0, 23).bg, kBlue);
-  EXPECT_EQ(s.screen().cell(60, 23).bg, kBlack);
-  EXPECT_EQ(s.screen().text().find("Zephyrkin"), std::string::npos) << dump();
+  EXPECT_TRUE(s.waitFor(lastRowIsTheFields)) << dump();
   playFromMenu();
   ASSERT_TRUE(gameShown()) << dump();
   EXPECT_TRUE(s.waitFor([&] { return console().glyph(14, 12).text == "═"; })) << dump();
-  EXPECT_EQ(s.screen().text().find("Zephyrkin"), std::string::npos) << dump();
+  EXPECT_TRUE(lastRowIsTheFields()) << dump();
   s.press(TermKey::Escape);
   EXPECT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
 }
@@ -145,6 +171,7 @@ TEST_F(Window, TwentyFourRowsPlayWithoutTheStatusLine) {
 TEST_F(Window, ASteadyFrameSendsTheHeadAndTheTailOnly) {
   startEndlessGame();
   Session& s = *session_;
+  const Description xterm("xterm-256color");
   const int first = headColumn().value_or(0);
   ASSERT_TRUE(s.waitFor([&] { return movedSince(first) > 10; })) << "the snake is still growing";
   std::string frame;
@@ -169,8 +196,7 @@ TEST_F(Window, ASteadyFrameSendsTheHeadAndTheTailOnly) {
       continue;
     }
     const int right = 2 * (tail + 1) - 1 - (2 * head + 1);
-    expected =
-        "\x1b[12;" + std::to_string(2 * head - 1) + "H══\x1b[" + std::to_string(right) + "C  ";
+    expected = xterm("cup", 11, 2 * head - 2) + "══" + xterm("cuf", right) + "  ";
   }
   ASSERT_FALSE(expected.empty()) << "no steady frame away from the wrap\n" << dump();
   EXPECT_EQ(frame, expected);
@@ -198,11 +224,14 @@ TEST_P(ParkedCursor, WaitsWhereNothingMoves) {
   ASSERT_TRUE(gameShown()) << dump();
   ASSERT_TRUE(s.waitFor([&] { return headColumn().has_value(); })) << dump();
   const Position parked = s.layout().glyph(parking.col, parking.row);
+  // The frame's head is drawn before the cursor is parked: once both show, the frame is
+  // whole, however it was split on the way.
   for (int step = 0; step < 3; ++step) {
     const int before = headColumn().value_or(0);
-    ASSERT_TRUE(s.waitFor([&] { return movedSince(before) >= 1; })) << dump();
-    outputAfter(s.transcript().size());
-    EXPECT_EQ(s.screen().cursor(), parked) << "after step " << step << "\n" << dump();
+    ASSERT_TRUE(s.waitFor([&] { return movedSince(before) >= 1 && s.screen().cursor() == parked; }))
+        << "after step " << step << ": the cursor at " << s.screen().cursor().col << ","
+        << s.screen().cursor().row << "\n"
+        << dump();
   }
 }
 
@@ -274,32 +303,81 @@ TEST_F(Window, CtrlZInAGameGoesOnWhereItStood) {
                                                                << dump();
 }
 
-// Stopped after a few seconds of play, while the shell leaves bold, reverse video and
-// a red background set, the game comes back with every field cell in its own colours:
-// nothing of the pen is trusted after the shell.
-TEST_F(Window, CtrlZAfterSecondsOfPlayBringsBackEveryColour) {
-  startEndlessGame();
+// Stopped while the shell leaves bold, reverse video and a red background set, the
+// program comes back with every cell in its own colours: nothing of the pen is trusted
+// after the shell. The whole picture is awaited (a repaint comes in several reads); a
+// cell drawn in the shell's pen stays so, and the wait for none runs out.
+struct Stop {
+  const char* name;
+  bool atThePrompt;  // at the imitation prompt, or in a game after seconds of play
+};
+
+class ShellAttributes : public Window, public ::testing::WithParamInterface<Stop> {
+ protected:
+  void reach() {
+    startEndlessGame();
+    if (!GetParam().atThePrompt) {
+      playMoves(20);  // the snake grown and long in motion
+      return;
+    }
+    session_->send(bytes::kTab);
+    await([&] { return session_->screen().rowText(1).starts_with("I:\\>"); },
+          "the imitation prompt");
+  }
+
+  bool shownAgain() const {
+    const Emulator& screen = session_->screen();
+    if (GetParam().atThePrompt) {
+      return !screen.altScreen() && screen.rowText(1).starts_with("I:\\>") &&
+             screen.text().find("Stopped") == std::string::npos;
+    }
+    return screen.altScreen() && gameLaidOut() && headColumn() && foodCell() != std::pair{0, 0};
+  }
+
+  // The field's cells on blue and the food yellow; on the ordinary screen every cell
+  // in the terminal's own colours.
+  int cellsInTheShellsPen() const {
+    const Emulator& screen = session_->screen();
+    int wrong = 0;
+    if (GetParam().atThePrompt) {
+      for (int row = 0; row < screen.rows(); ++row) {
+        for (int col = 0; col < screen.cols(); ++col) {
+          const Cell cell = screen.cell(col, row);
+          wrong +=
+              cell.bg != kDefaultColour || cell.fg != kDefaultColour || cell.bold || cell.reverse;
+        }
+      }
+      return wrong;
+    }
+    for (int row = 1; row <= 24; ++row) {
+      for (int col = 1; col <= 30; ++col) {
+        const ConsoleCell cell = console().at(col, row);
+        wrong += cell.glyph.bg != kBlue || cell.continuation.bg != kBlue || cell.glyph.bold ||
+                 cell.glyph.reverse || cell.continuation.reverse;
+      }
+    }
+    const std::pair<int, int> food = foodCell();
+    return wrong + (console().glyph(food.first, food.second).fg != kYellow);
+  }
+};
+
+TEST_P(ShellAttributes, AreNotKeptAfterCtrlZ) {
+  ASSERT_NO_FATAL_FAILURE(reach());
   Session& s = *session_;
-  std::this_thread::sleep_for(2000ms);
   s.send(bytes::kCtrlZ);
   ASSERT_TRUE(s.waitStopped()) << dump();
   s.othersWrite("\x1b[1;7;41m$ ");
   s.resume();
-  ASSERT_TRUE(s.waitFor([&] { return s.screen().altScreen() && gameLaidOut() && headColumn(); }))
+  ASSERT_TRUE(s.waitFor([&] { return shownAgain(); })) << dump();
+  EXPECT_TRUE(s.waitFor([&] { return shownAgain() && cellsInTheShellsPen() == 0; }))
+      << cellsInTheShellsPen() << " cells in the shell's pen\n"
       << dump();
-  s.pump(100ms);
-  int wrong = 0;
-  for (int row = 1; row <= 24; ++row) {
-    for (int col = 1; col <= 30; ++col) {
-      const ConsoleCell cell = console().at(col, row);
-      wrong += cell.glyph.bg != kBlue || cell.continuation.bg != kBlue || cell.glyph.bold ||
-               cell.glyph.reverse || cell.continuation.reverse;
-    }
-  }
-  EXPECT_EQ(wrong, 0) << dump();
-  const std::pair<int, int> food = foodCell();
-  EXPECT_EQ(console().glyph(food.first, food.second).fg, kYellow) << dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, ShellAttributes,
+                         ::testing::Values(Stop{"AfterSecondsOfPlay", false},
+                                           Stop{"AtTheImitationPrompt", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zk::e2e

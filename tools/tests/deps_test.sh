@@ -17,12 +17,16 @@ fake_command() {
 }
 fake_command dpkg-query 'for pkg; do :; done; grep -qx "$pkg" "$ZK_FAKE/installed" &&
   printf "%s\n" "${ZK_FAKE_STATUS:-install ok installed}"'
-# apt-get gives sizes for --print-uris, and progress, or an error, when installing.
+# apt-get gives sizes for --print-uris, and progress, or an error, when installing. The
+# error is still on its way when apt-get has ended, as apt's own can be (a process it
+# started holds its standard error): the delay only makes a script that goes on without
+# waiting for apt's errors show as such; one that waits passes whatever the delay.
 fake_command apt-get 'echo "apt-get $*" >>"$ZK_FAKE/log"
 case " $* " in
   *" --print-uris "*) echo "Need to get 12.3 MB of archives."
     echo "After this operation, 45.6 MB of additional disk space will be used." ;;
-  *" -y "*) echo "Unpacking $*"; [ -z "$ZK_FAKE_APT_ERROR" ] || { echo "$ZK_FAKE_APT_ERROR" >&2; exit 100; } ;;
+  *" -y "*) echo "Unpacking $*"
+    [ -z "$ZK_FAKE_APT_ERROR" ] || { (sleep 0.3; echo "$ZK_FAKE_APT_ERROR" >&2) & exit 100; } ;;
 esac'
 fake_command id 'echo "$ZK_FAKE_UID"'
 fake_command sudo '[ "$ZK_FAKE_SUDO" = yes ] || { echo "sudo: a password is required" >&2; exit 1; }
@@ -83,6 +87,13 @@ export ZK_FAKE_STATUS=$'install ok installed\ninstall ok installed'
 run_case "run: installed twice" run 1000 no "" ok "zephyrkin" "" "apt-get"
 export ZK_FAKE_STATUS="hold ok installed"
 run_case "run: held" run 1000 no "" ok "zephyrkin" "" "apt-get"
+# Known to dpkg but not installed, or left half-way by a failed install or removal:
+# missing, so installed again.
+for ZK_FAKE_STATUS in "install reinstreq half-installed" "install ok half-installed" \
+  "unknown ok not-installed" "deinstall ok config-files"; do
+  export ZK_FAKE_STATUS
+  run_case "run: $ZK_FAKE_STATUS" run 0 no "" ok "apt-get install -y -qq$(group build)" ""
+done
 unset ZK_FAKE_STATUS
 run_case "run: cannot install" run 1000 no "cmake g++" fail \
   "" "apt-get install cmake g++" "cmake --"
@@ -97,6 +108,10 @@ export ZK_FAKE_APT_ERROR="E: Unable to locate package cmake"
 run_case "run: install fails" run 0 no "cmake" fail "" "$ZK_FAKE_APT_ERROR" "cmake --"
 grep -qF "Installing failed (apt-get's output is in $work/apt.log)" "$work/out" ||
   { failures=$((failures + 1)); echo "FAIL: a failed install does not name its log"; }
+error_at=$(grep -nF "$ZK_FAKE_APT_ERROR" "$work/out" | cut -d: -f1 | head -n 1)
+failed_at=$(grep -nF "Installing failed" "$work/out" | cut -d: -f1 | head -n 1)
+[ -n "$error_at" ] && [ -n "$failed_at" ] && [ "$error_at" -lt "$failed_at" ] ||
+  { failures=$((failures + 1)); echo "FAIL: apt's error does not come before the script's last line"; }
 unset ZK_FAKE_APT_ERROR
 run_case "test: root installs" test 0 no "libvterm-dev" ok \
   "apt-get install -y -qq libvterm-dev" "" ""
