@@ -180,10 +180,12 @@ TEST_F(Window, ASteadyFrameSendsTheHeadAndTheTailOnly) {
     const std::size_t from = s.transcript().size();
     const int before = headColumn().value_or(0);
     const std::size_t length = snakeCells().size();
+    const std::pair<int, int> food = foodCell();
     ASSERT_TRUE(s.waitFor([&] { return movedSince(before) == 1; })) << dump();
     frame = outputAfter(from);
-    // Only a frame of one step, in which the snake did not grow and lies on row 12
-    // away from the wrap, so that the cell it left is the one right of its tail.
+    // Only a frame of one step, in which the snake did not grow or eat (the food lies
+    // on row 12 at times) and lies on row 12 away from the wrap, so that the cell it
+    // left is the one right of its tail.
     const auto cells = snakeCells();
     const int head = headColumn().value_or(0);
     const bool onRow12 =
@@ -191,7 +193,7 @@ TEST_F(Window, ASteadyFrameSendsTheHeadAndTheTailOnly) {
                     [](const std::pair<int, int>& cell) { return cell.second == 12; });
     int tail = 0;
     for (const auto& cell : cells) tail = std::max(tail, cell.first);
-    if (movedSince(before) != 1 || cells.size() != length || !onRow12 ||
+    if (movedSince(before) != 1 || cells.size() != length || foodCell() != food || !onRow12 ||
         tail - head + 1 != static_cast<int>(length) || tail >= 30) {
       continue;
     }
