@@ -10,7 +10,10 @@ dest="$work/root"
 prefix="$dest/usr/local"
 mkdir -p "$prefix/share/man" "$prefix/share/doc"
 echo mine >"$prefix/share/doc/other.txt"
-files=(bin/zephyrkin share/man/man6/zephyrkin.6.gz share/doc/zephyrkin/copyright
+# The binary's directory is the build's choice (the Debian package's build has games).
+bindir=$(sed -n 's/^ZK_INSTALL_BINDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+bindir=${bindir:-bin}
+files=("$bindir/zephyrkin" share/man/man6/zephyrkin.6.gz share/doc/zephyrkin/copyright
   share/doc/zephyrkin/changelog.gz)
 
 failures=0
@@ -22,8 +25,8 @@ check() {  # check WHAT COMMAND...
 run() { DESTDIR="$dest" bash "$src/tools/install.sh" "$@" >"$work/out" 2>&1; }
 all_there() { local f; for f in "${files[@]}"; do [ -f "$prefix/$f" ] || return 1; done; }
 none_there() { local f; for f in "${files[@]}"; do [ ! -e "$prefix/$f" ] || return 1; done; }
-made_gone() { [ ! -e "$prefix/bin" ] && [ ! -e "$prefix/share/doc/zephyrkin" ] && [ ! -e "$prefix/share/man/man6" ]; }
-stripped() { ! readelf -S "$prefix/bin/zephyrkin" | grep -q '\.symtab'; }
+made_gone() { [ ! -e "$prefix/$bindir" ] && [ ! -e "$prefix/share/doc/zephyrkin" ] && [ ! -e "$prefix/share/man/man6" ]; }
+stripped() { ! readelf -S "$prefix/$bindir/zephyrkin" | grep -q '\.symtab'; }
 
 run install "$build" /usr/local "$work/record"
 run install "$build" /usr/local "$work/record"  # again: what the first one made still counts
