@@ -8,19 +8,28 @@ if(ZK_TABLE_DIR AND NOT IS_ABSOLUTE "${ZK_TABLE_DIR}")
   message(FATAL_ERROR "ZK_TABLE_DIR must be an absolute directory, not '${ZK_TABLE_DIR}'")
 endif()
 
-# The bytes come from the scores library, so they are those the game writes itself.
-add_executable(zephyrkin_fresh_table_writer "${PROJECT_SOURCE_DIR}/scores/write_fresh_table.cpp")
-target_link_libraries(zephyrkin_fresh_table_writer PRIVATE scores)
-set(zk_fresh_table "${PROJECT_BINARY_DIR}/high.dat.fresh")
-add_custom_command(OUTPUT "${zk_fresh_table}"
-  COMMAND zephyrkin_fresh_table_writer "${zk_fresh_table}"
-  DEPENDS zephyrkin_fresh_table_writer VERBATIM)
-add_custom_target(zephyrkin_fresh_table ALL DEPENDS "${zk_fresh_table}")
+# Called once the game's targets exist.
+function(zk_add_fresh_table)
+  # The bytes come from the scores library, so they are those the game writes itself.
+  add_executable(zephyrkin_fresh_table_writer "${PROJECT_SOURCE_DIR}/scores/write_fresh_table.cpp")
+  target_link_libraries(zephyrkin_fresh_table_writer PRIVATE scores)
+  set(zk_fresh_table "${PROJECT_BINARY_DIR}/high.dat.fresh")
+  add_custom_command(OUTPUT "${zk_fresh_table}"
+    COMMAND zephyrkin_fresh_table_writer "${zk_fresh_table}"
+    DEPENDS zephyrkin_fresh_table_writer VERBATIM)
+  add_custom_target(zephyrkin_fresh_table ALL DEPENDS "${zk_fresh_table}")
+  if(TARGET scores_tests)
+    add_dependencies(scores_tests zephyrkin_fresh_table)
+    set_property(SOURCE "${PROJECT_SOURCE_DIR}/scores/tests/held_table_test.cpp"
+                 TARGET_DIRECTORY scores_tests
+                 APPEND PROPERTY COMPILE_DEFINITIONS ZK_FRESH_TABLE="${zk_fresh_table}")
+  endif()
 
-if(ZK_TABLE_DIR)
-  include(GNUInstallDirs)
-  install(FILES "${zk_fresh_table}" DESTINATION "${CMAKE_INSTALL_DATADIR}/zephyrkin"
-          RENAME high.dat)
-  # Built with the game, so `cmake --install` works after building only the game.
-  add_dependencies(zephyrkin zephyrkin_fresh_table)
-endif()
+  if(ZK_TABLE_DIR)
+    include(GNUInstallDirs)
+    install(FILES "${zk_fresh_table}" DESTINATION "${CMAKE_INSTALL_DATADIR}/zephyrkin"
+            RENAME high.dat)
+    # Built with the game, so `cmake --install` works after building only the game.
+    add_dependencies(zephyrkin zephyrkin_fresh_table)
+  endif()
+endfunction()

@@ -1,6 +1,7 @@
 #include "frontend/arguments.hpp"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "console/printable.hpp"
@@ -8,12 +9,19 @@
 namespace zk {
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageHead =
     "Usage: zephyrkin [--help | --version]\n"
     "Snake on a 40-column colour text console, in a terminal of at least 40x24.\n"
-    "Keys: arrows steer and choose, Enter picks, Space pauses, Esc leaves, F1 help\n"
-    "High scores: high.dat in the directory the game is started from.\n"
+    "Keys: arrows steer and choose, Enter picks, Space pauses, Esc leaves, F1 help\n";
+constexpr std::string_view kUsageTail =
     "Manual: man 6 zephyrkin (in the source tree: man -l docs/zephyrkin.6)\n";
+
+std::string usage(std::string_view tableDir) {
+  const std::string where =
+      tableDir.empty() ? "high.dat in the directory the game is started from.\n"
+                       : std::string(tableDir) + "/high.dat, one table for every player.\n";
+  return std::string(kUsageHead) + "High scores: " + where + std::string(kUsageTail);
+}
 
 constexpr std::string_view kVersion = "zephyrkin " ZK_VERSION "\n";
 
@@ -26,10 +34,10 @@ int print(std::string_view text) {
 
 }  // namespace
 
-std::optional<int> handleArguments(int argc, const char* const* argv) {
+std::optional<int> handleArguments(int argc, const char* const* argv, std::string_view tableDir) {
   if (argc < 2) return std::nullopt;
   const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") return zk::print(kUsage);
+  if (argc == 2 && first == "--help") return zk::print(usage(tableDir));
   if (argc == 2 && first == "--version") return zk::print(kVersion);
   const bool known = first == "--help" || first == "--version";
   std::fprintf(stderr, "zephyrkin: unexpected argument '%s' (zephyrkin --help shows the usage)\n",

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 namespace zk {
 
 // The exit status when the command line ends the program before the game starts;
-// nothing when it has no arguments and the game should start.
-std::optional<int> handleArguments(int argc, const char* const* argv);
+// nothing when it has no arguments and the game should start. The usage says where
+// the table is: in tableDir, the game's table directory, or (empty) the working one.
+std::optional<int> handleArguments(int argc, const char* const* argv,
+                                   std::string_view tableDir = {});
 
 }  // namespace zk

@@ -45,6 +45,7 @@ constexpr std::array<MenuItem, 10> kMenuItems{{
 }};
 
 struct MenuState {
+  const TablePlace& table;
   int selection = kRockAndRoll;
   int speed = 10;
   int limit = kNoLimit;
@@ -96,10 +97,10 @@ std::uint8_t enter(Console& con, MenuState& menu) {
   switch (menu.selection) {
     case kRockAndRoll:
       menu.lastScore = PLAY(con, menu.speed, menu.limit, menu.wall);
-      HIGHSCORE(con, menu.lastScore);
+      HIGHSCORE(con, menu.lastScore, menu.table);
       break;
     case kHighscore:
-      HIGHSCORE(con, -1);
+      HIGHSCORE(con, -1, menu.table);
       break;
     case kCredits:
       CREDITS(con);
@@ -167,8 +168,8 @@ void MAINMENU(Console& con, int selection) {
   con.gotoxy(1, 25);
 }
 
-void runZephyrkin(Console& con) {
-  MenuState menu;
+void runZephyrkin(Console& con, const TablePlace& table) {
+  MenuState menu{table};
   con.textmode(1);
   CLEARFIELD(con);
   std::uint8_t key = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "scores/table_place.hpp"
 
 namespace zk {
 
@@ -13,7 +14,8 @@ void MENUITEM(Console& con, int index, int selection, std::string_view text);
 // The whole menu in the panel colours; the cursor is parked at (1,25).
 void MAINMENU(Console& con, int selection);
 
-// The program from the first menu to the farewell text; ends the process.
-[[noreturn]] void runZephyrkin(Console& con);
+// The program from the first menu to the farewell text; ends the process. Highscore
+// and each game's result use the table at `table`.
+[[noreturn]] void runZephyrkin(Console& con, const TablePlace& table = TablePlace("."));
 
 }  // namespace zk

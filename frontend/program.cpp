@@ -19,10 +19,10 @@ int fail(std::unique_ptr<Backend>& backend, std::string_view what) {
 
 }  // namespace
 
-int runProgram(std::unique_ptr<Backend> backend) {
+int runProgram(std::unique_ptr<Backend> backend, const TablePlace& table) {
   try {
     Console con(*backend);
-    runZephyrkin(con);
+    runZephyrkin(con, table);
   } catch (const std::exception& failure) {
     return fail(backend, failure.what());
   } catch (...) {

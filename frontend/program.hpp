@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "console/backend.hpp"
+#include "scores/table_place.hpp"
 
 namespace zk {
 
@@ -14,6 +15,6 @@ inline constexpr int kInternalFailure = 70;
 // Plays on the backend; returns only when an exception escapes the game. The
 // backend goes first, giving the terminal back, then one line on standard error says
 // what happened, and the result is kInternalFailure.
-int runProgram(std::unique_ptr<Backend> backend);
+int runProgram(std::unique_ptr<Backend> backend, const TablePlace& table);
 
 }  // namespace zk

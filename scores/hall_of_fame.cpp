@@ -1,6 +1,6 @@
 // Showing the table: the banner, one line per record the file holds, the status
-// text and one key. A missing table is written fresh and ends the program; a table
-// that exists but cannot be read is left alone and a note says why.
+// text and one key. A table missing from a directory is written fresh and ends the
+// program; a table that exists but cannot be read is left alone and a note says why.
 #include <array>
 #include <cerrno>
 
@@ -38,10 +38,10 @@ void drawBanner(Console& con) {
 
 }  // namespace
 
-void showTable(Console& con, const std::filesystem::path& dir) {
-  const TableRead table = readTable(dir);
-  if (table.error == ENOENT) {
-    const int error = createFreshTable(dir);
+void showTable(Console& con, const TablePlace& place) {
+  const TableRead table = place.read(TableAccess::Read);
+  if (table.error == ENOENT && place.mayCreate()) {
+    const int error = place.createFresh();
     if (error == 0) freshTableScreen(con);
     showNote(con, failureNote("No table made: ", error));
     PANELCOLOURS(con);

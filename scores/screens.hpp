@@ -1,5 +1,5 @@
-// The two screens behind HIGHSCORE, working on the table in a given directory (the
-// working directory for the game, a temporary one in tests), and the one-line notes
+// The two screens behind HIGHSCORE, working on the table at a given place (a directory,
+// a temporary one in tests, or the table a set-group-id game holds), and the one-line notes
 // they leave on the field when the table cannot be used.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "scores/table_place.hpp"
 
 namespace zk {
 
@@ -15,7 +16,7 @@ namespace zk {
 
 // The congratulation, the name prompt and the entry; nothing when the score does not
 // make the table.
-void recordScore(Console& con, const std::filesystem::path& dir, int score);
+void recordScore(Console& con, const TablePlace& place, int score);
 
 inline constexpr std::size_t kNoteColumns = 30;
 
@@ -27,8 +28,9 @@ void showNote(Console& con, std::string_view text);
 
 // hall_of_fame.cpp
 
-// The hall of fame, one key, then the cleared field. With no table: the fresh table
-// and the error screen, ending the program with status 1.
-void showTable(Console& con, const std::filesystem::path& dir);
+// The hall of fame, one key, then the cleared field. With no table in a directory: the
+// fresh table and the error screen, ending the program with status 1; a held table
+// that could not be opened is a note like any other table not shown.
+void showTable(Console& con, const TablePlace& place);
 
 }  // namespace zk

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "scores/system_call.hpp"
 #include "scores/table_steps.hpp"
 
 namespace zk {
@@ -62,7 +63,9 @@ OpenedTable openTable(const std::filesystem::path& dir, TableAccess access) {
   if (where.error != 0) return {{}, {}, where.error};
   onTableChecked();
   const int mode = access == TableAccess::Update ? O_RDWR : O_RDONLY;
-  Descriptor fd(open(where.file.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  Descriptor fd(retried(TableCall::Open, [&] {
+    return open(where.file.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }));
   if (fd.get() < 0) return {{}, {}, errno};
   struct stat held;
   if (fstat(fd.get(), &held) != 0) return {{}, {}, errno};

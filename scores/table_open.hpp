@@ -18,6 +18,8 @@ std::filesystem::path tablePath(const std::filesystem::path& dir);
 // Failures that have no errno of their own.
 inline constexpr int kNotAFile = -1;    // a FIFO, device or socket, or a link to one
 inline constexpr int kBrokenLink = -2;  // a symbolic link that leads nowhere
+// A write in place cut short whose old bytes could not be put back either.
+inline constexpr int kTableDamaged = -3;
 
 class Descriptor {
  public:

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   }
   const zk::TableImage image = zk::encodeTable(zk::freshTable());
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  out.write(reinterpret_cast<const char*>(image.data()),
+            static_cast<std::streamsize>(image.size()));
   out.close();
   if (out) return 0;
   std::fprintf(stderr, "zephyrkin_fresh_table_writer: cannot write %s\n", argv[1]);

@@ -28,10 +28,12 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 int wakePipe[2] = {-1, -1};
 
 // Whose default action ends the process, sent by someone else: ended in order.
-// The real-time signals are added at run time.
-constexpr std::initializer_list<int> kEnding = {SIGINT,    SIGQUIT, SIGTERM, SIGHUP,    SIGPIPE,
-                                                SIGUSR1,   SIGUSR2, SIGALRM, SIGPOLL,   SIGPROF,
-                                                SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR};
+// The real-time signals are added at run time. SIGXFSZ is not among them: it is
+// ignored, so that a write the file size limit cuts short fails with EFBIG, which the
+// table's notes report, instead of ending the game.
+constexpr std::initializer_list<int> kEnding = {SIGINT,    SIGQUIT, SIGTERM,   SIGHUP,  SIGPIPE,
+                                                SIGUSR1,   SIGUSR2, SIGALRM,   SIGPOLL, SIGPROF,
+                                                SIGVTALRM, SIGXCPU, SIGSTKFLT, SIGPWR};
 
 void wake() {
   const char byte = 0;
@@ -114,6 +116,7 @@ bool installSignalHandlers() {
   for (const int signal : kEnding) handleUnlessIgnored(signal, onEnding);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handleUnlessIgnored(signal, onEnding);
   for (const int signal : kFaultSignals) handleUnlessIgnored(signal, onFault, SA_RESETHAND);
+  setHandler(SIGXFSZ, SIG_IGN);
   handleUnlessIgnored(SIGTSTP, onJobControl);
   // These end nothing; they only bring the picture back, so they are always taken.
   setHandler(SIGCONT, onJobControl);

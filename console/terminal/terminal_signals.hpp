@@ -4,7 +4,8 @@
 // ordinary code. Two cases cannot wait for that: a second ending signal (the first
 // one's ending is stuck, most likely on output the terminal does not take) and a
 // fault; their handlers put the terminal back with async-signal-safe calls and end
-// the process by the signal at once. A signal ignored at start stays ignored.
+// the process by the signal at once. A signal ignored at start stays ignored, and
+// SIGXFSZ is ignored always: a write past the file size limit then only fails.
 #pragma once
 
 #include <chrono>

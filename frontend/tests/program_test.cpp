@@ -18,7 +18,7 @@ struct RestoringBackend : MemoryBackend {
 TEST(Program, AnEscapingExceptionRestoresTheTerminalThenSaysWhatHappened) {
   ::testing::internal::CaptureStderr();
   // No keys: the menu's wait for one fails.
-  const int status = runProgram(std::make_unique<RestoringBackend>());
+  const int status = runProgram(std::make_unique<RestoringBackend>(), TablePlace("."));
   EXPECT_EQ(status, 70);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "terminal restored\nzephyrkin: the key script ran out\n");

@@ -1,9 +1,17 @@
 // Feeds arbitrary table files, names and scores to the table code: decode, rank,
 // insert and encode in memory, then the same through the locked re-read and the
-// replace in a temporary directory. Every table written must be a valid one.
+// replace (or the write in place) in a temporary directory. Every table written must
+// be a valid one.
 //
-// Input: a little-endian int32 score, one byte giving the name's length (mod 32),
-// the name, and the rest as the contents of high.dat.
+// Input: a little-endian int32 score; one byte whose low five bits give the name's
+// length and whose high three the setting (0x20: the table has a second hard link,
+// so it is written in place; 0x40: there is no table, so the fresh one is made first
+// and the rest of the input is not used; 0x80: another descriptor holds the lock
+// until the first wait); the name; and the rest as the contents of high.dat.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -49,6 +57,9 @@ std::vector<std::uint8_t> slurp(const std::filesystem::path& path) {
 struct Input {
   zk::ScoreEntry entry;
   std::vector<std::uint8_t> file;
+  bool secondLink = false;
+  bool fresh = false;
+  bool lockedElsewhere = false;
 };
 
 Input split(const std::uint8_t* data, std::size_t size) {
@@ -56,6 +67,9 @@ Input split(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return input;
   input.entry.score = static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 |
                                                 static_cast<std::uint32_t>(data[3]) << 24);
+  input.secondLink = (data[4] & 0x20) != 0;
+  input.fresh = (data[4] & 0x40) != 0;
+  input.lockedElsewhere = (data[4] & 0x80) != 0;
   const std::size_t length = std::min<std::size_t>(data[4] % 32, size - 5);
   input.entry.name.assign(data + 5, data + 5 + length);
   input.file.assign(data + 5 + length, data + size);
@@ -72,23 +86,55 @@ void inMemory(const Input& input) {
   require(zk::decodeTable(image).size() == kTableRecords, "ten records read back");
 }
 
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+// The table as the input sets it up: what it holds before the recording.
+std::vector<std::uint8_t> layTable(const Input& input, const std::filesystem::path& table) {
+  std::filesystem::remove(scratch() / "link");
+  if (input.fresh) {
+    std::filesystem::remove(table);
+    require(zk::createFreshTable(scratch()) == 0, "the fresh table is made where there is none");
+  } else {
+    writeFile(table, input.file);
+  }
+  if (input.secondLink) std::filesystem::create_hard_link(table, scratch() / "link");
+  return slurp(table);
+}
+
 void onDisk(const Input& input) {
   const std::filesystem::path table = zk::tablePath(scratch());
-  {
-    std::ofstream out(table, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(input.file.data()),
-              static_cast<std::streamsize>(input.file.size()));
+  const std::vector<std::uint8_t> before = layTable(input, table);
+  if (input.fresh) {
+    const zk::TableImage fresh = zk::encodeTable(zk::freshTable());
+    require(before == std::vector<std::uint8_t>(fresh.begin(), fresh.end()), "the fresh table");
   }
-  const zk::RecordOutcome outcome = zk::recordEntry(scratch(), input.entry, [] { return false; });
+  zk::Descriptor holder;
+  if (input.lockedElsewhere) {
+    holder.reset(open(table.c_str(), O_RDONLY | O_CLOEXEC));
+    require(flock(holder.get(), LOCK_EX | LOCK_NB) == 0, "the lock taken elsewhere");
+  }
+  int waits = 0;
+  const zk::RecordOutcome outcome = zk::recordEntry(scratch(), input.entry, [&] {
+    ++waits;
+    holder.reset(-1);
+    return waits < 3;
+  });
   require(outcome.error == 0, "recording into a writable directory succeeds");
+  require(outcome.unsure == zk::Unsure::Nothing, "nothing left unsure on a sound disk");
+  require(input.lockedElsewhere == (waits > 0), "a wait only while the lock is held elsewhere");
   const std::vector<std::uint8_t> after = slurp(table);
+  if (input.secondLink) require(slurp(scratch() / "link") == after, "the link shares the table");
   if (outcome.slot < kTableRecords) {
     requireValid(after);
     require(
         zk::decodeTable(after)[static_cast<std::size_t>(outcome.slot)].score == input.entry.score,
         "the entry at its slot");
   } else {
-    require(after == input.file, "a score that does not make the table changes nothing");
+    require(after == before, "a score that does not make the table changes nothing");
   }
 }
 

@@ -99,8 +99,8 @@ TEST_F(RecordTest, WithoutATableNothingIsCreated) {
 }
 
 // The lock is held elsewhere (a second open of the file, which conflicts as another
-// process would): the wait goes through the console's clock, and the entry is
-// written once the lock comes free within about two seconds.
+// process would): the wait goes through the console's clock, says so on the field,
+// and the entry is written once the lock comes free within half a minute.
 class LockedElsewhere : public MemoryBackend {
  public:
   LockedElsewhere(const std::filesystem::path& table, Ms freedAfter)
@@ -113,7 +113,12 @@ class LockedElsewhere : public MemoryBackend {
     ++waits_;
     if (elapsed() >= freedAfter_) release();
   }
+  void present(const Screen& screen) override {
+    MemoryBackend::present(screen);
+    if (waits_ == 0) noteWhileWaiting_ = rowText(screen, 3);
+  }
   int waits() const { return waits_; }
+  const std::string& noteWhileWaiting() const { return noteWhileWaiting_; }
 
  private:
   void release() {
@@ -123,30 +128,45 @@ class LockedElsewhere : public MemoryBackend {
   int lock_;
   Ms freedAfter_;
   int waits_ = 0;
+  std::string noteWhileWaiting_;
 };
 
-TEST_F(RecordTest, ALockHeldElsewhereIsWaitedForAboutTwoSeconds) {
+TEST_F(RecordTest, ALockHeldElsewhereIsWaitedForHalfAMinuteOrUntilEsc) {
+  using Ms = MemoryBackend::Ms;
   const struct {
-    MemoryBackend::Ms freedAfter;
+    const char* what;
+    Ms freedAfter;
+    Ms escAt;  // 0: never pressed
     bool kept;
-  } cases[] = {{MemoryBackend::Ms(1500), true}, {MemoryBackend::Ms(60'000), false}};
+    Ms endsBefore;
+  } cases[] = {
+      {"freed after 5 s", Ms(5000), Ms(0), true, Ms(5100)},
+      {"freed after 29 s", Ms(29'000), Ms(0), true, Ms(29'100)},
+      {"never freed", Ms(600'000), Ms(0), false, Ms(30'100)},
+      {"Esc after 3 s", Ms(600'000), Ms(3000), false, Ms(3100)},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.freedAfter.count());
+    SCOPED_TRACE(c.what);
     const Bytes before = tableWithJunk(kTen);
     writeTable(before);
     LockedElsewhere locked(table(), c.freedAfter);
     Console game(locked);
-    locked.keysAt(MemoryBackend::Ms(1), {'N', 'e', 'o', 13});
+    locked.keysAt(Ms(1), {'N', 'e', 'o', 13});
+    locked.keysAt(Ms(2000), {'x', 0, 72});
+    if (c.escAt.count() != 0) locked.keysAt(c.escAt, {27});
     recordScore(game, dir, 500);
     EXPECT_GT(locked.waits(), 10) << "short sleeps between tries";
+    EXPECT_EQ(locked.noteWhileWaiting(), "Table in use: Esc gives up" + std::string(14, ' '));
+    EXPECT_LT(locked.elapsed(), c.endsBefore);
+    EXPECT_EQ(locked.queuedKeys(), 0u);
     if (c.kept) {
       EXPECT_EQ(decodeTable(readBack())[0], (ScoreEntry{500, "Neo"}));
       EXPECT_EQ(rowText(game.screen(), 3), std::string(40, ' '));
+      EXPECT_GE(locked.elapsed(), c.freedAfter);
     } else {
       EXPECT_EQ(readBack(), before);
-      EXPECT_EQ(rowText(game.screen(), 3, 1, 26), "Score not kept: table busy");
-      EXPECT_GE(locked.elapsed(), MemoryBackend::Ms(2000));
-      EXPECT_LT(locked.elapsed(), MemoryBackend::Ms(2100));
+      EXPECT_EQ(rowText(game.screen(), 3), "Score not kept: table busy" + std::string(14, ' '));
+      EXPECT_GE(locked.elapsed(), c.escAt.count() != 0 ? c.escAt : Ms(30'000));
     }
   }
 }
