@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+. tools/source-tree.sh
 out=$(realpath -m -- "${ZK_DEB_DIR:-$root/build-deb}")
 # It is removed first: never the tree, nor a directory above it.
 case "$root/" in "${out%/}/"*) echo "build-deb: will not remove $out" >&2; exit 2 ;; esac
@@ -16,14 +17,7 @@ arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 tree="$out/zephyrkin-$version"
 
 rm -rf "$out"
-mkdir -p "$tree"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ ! -e "$file" ] || printf '%s\0' "$file"; done |
-    cpio --null --pass-through --make-directories --quiet "$tree"
-else
-  tar --exclude='./build*' -cf - . | tar -xf - -C "$tree"
-fi
+source_tree_copy "$root" "$tree"
 
 options=("$@")
 [ ${#options[@]} -gt 0 ] || options=(--build=binary --no-sign)
