@@ -109,10 +109,13 @@ step "owners and modes" "stat -c '%n %U:%G %a' /usr/games/zephyrkin /var/games/z
   printf '%s\n' '/usr/games/zephyrkin root:games 2755' '/var/games/zephyrkin root:games 755' \
     '/var/games/zephyrkin/high.dat root:games 664' | diff - modes &&
   cmp /var/games/zephyrkin/high.dat /usr/share/zephyrkin/high.dat"
-# appstreamcli passes a file with hints and notes: those count here too.
+# appstreamcli passes a file with hints and notes: those count here too, but for the
+# one Debian 12's appstream (0.16) gives on the <developer> tag that Debian 13's wants.
+known_note='^$'
+[ "$dist" != bookworm ] || known_note='^I: [^ ]*:[0-9]*: unknown-tag developer$'
 step "the desktop files" "desktop-file-validate /usr/share/applications/$app.desktop &&
   appstreamcli validate --no-net --pedantic /usr/share/metainfo/$app.metainfo.xml >validate &&
-  cat validate && ! grep -qE '^[EWIP]: ' validate"
+  cat validate && ! grep -E '^[EWIP]: ' validate | grep -qvE '$known_note'"
 step "without a terminal" "cd /tmp && status=0; /usr/games/zephyrkin </dev/null >out 2>err ||
   status=\$?; cat err; [ \$status -eq 2 ] && [ ! -s out ] && [ \$(wc -l <err) -eq 1 ] &&
   [ \"\$(/usr/games/zephyrkin --version)\" = 'zephyrkin $version' ] &&
