@@ -7,6 +7,19 @@ if(ZK_TABLE_DIR AND NOT IS_ABSOLUTE "${ZK_TABLE_DIR}")
   # set-group-id game would open whatever the player put there.
   message(FATAL_ERROR "ZK_TABLE_DIR must be an absolute directory, not '${ZK_TABLE_DIR}'")
 endif()
+if(ZK_TABLE_DIR MATCHES "[\"\\]")
+  # It becomes a C string in main.cpp.
+  message(FATAL_ERROR "ZK_TABLE_DIR may hold no quote or backslash: '${ZK_TABLE_DIR}'")
+endif()
+
+# zk_add_game(target table_dir): the game's executable keeping its table in table_dir
+# (empty: the working directory). Only main.cpp knows the directory, so each such
+# game differs from another in that one file.
+function(zk_add_game target table_dir)
+  add_executable(${target} "${PROJECT_SOURCE_DIR}/frontend/main.cpp")
+  target_link_libraries(${target} PRIVATE frontend console_ncurses)
+  target_compile_definitions(${target} PRIVATE ZK_TABLE_DIR="${table_dir}")
+endfunction()
 
 # Called once the game's targets exist.
 function(zk_add_fresh_table)

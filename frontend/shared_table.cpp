@@ -1,8 +1,11 @@
 #include "frontend/shared_table.hpp"
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -39,6 +42,14 @@ std::optional<GroupFailure> dropGroup(const GroupIds& before, const GroupCalls& 
   return std::nullopt;
 }
 
+// With one of them closed the table would be opened in its place, and the terminal's
+// output written into it (the C library opens them for a set-group-id program; this
+// holds should it not).
+bool standardDescriptorsOpen() {
+  constexpr std::array<int, 3> kStandard{STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+  return std::ranges::all_of(kStandard, [](int fd) { return fcntl(fd, F_GETFD) >= 0; });
+}
+
 }  // namespace
 
 GroupCalls systemGroupCalls() {
@@ -61,6 +72,9 @@ std::variant<TablePlace, GroupFailure> settleTable(std::string_view tableDir,
     return GroupFailure{std::string("cannot read the group ids: ") + std::strerror(error)};
   }
   if (ids.effective == ids.real) return TablePlace(dir);
+  if (!standardDescriptorsOpen()) {
+    return GroupFailure{"standard input, output or error is closed: the table is not opened"};
+  }
   // Opened while the group is held, and only where the build chose the directory: the
   // working directory is the player's, and anything there could be theirs.
   TablePlace place = tableDir.empty() ? TablePlace(dir) : TablePlace::openHeld(dir);

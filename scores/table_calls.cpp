@@ -4,6 +4,6 @@
 
 namespace zk {
 
-int beforeCall(TableCall) { return 0; }
+int beforeCall(TableCall /*call*/) { return 0; }
 
 }  // namespace zk

@@ -117,7 +117,7 @@ class Temporary {
 
   // The table's group and mode, so the replace changes nothing but the bytes.
   int takeAfter(const struct stat& table) {
-    struct stat own;
+    struct stat own {};
     if (retried(TableCall::Status, [&] { return fstat(fd_.get(), &own); }) != 0) return errno;
     if (own.st_gid != table.st_gid &&
         retried(TableCall::Chown,
@@ -178,7 +178,7 @@ class Temporary {
   }
 
   int nameUnnamed(const std::filesystem::path& table) {
-    struct stat own;
+    struct stat own {};
     if (const int error = lockAndStat(own); error != 0) return error;
     std::string name = temporaryName(table, own.st_ino);
     const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
@@ -202,7 +202,7 @@ class Temporary {
     std::string first = table.string() + ".new.XXXXXX";
     fd_.reset(retried(TableCall::MakeTemporary, [&] { return mkostemp(first.data(), O_CLOEXEC); }));
     if (fd_.get() < 0) return errno;
-    struct stat own;
+    struct stat own {};
     if (const int error = lockAndStat(own); error != 0) {
       unlink(first.c_str());
       return error;

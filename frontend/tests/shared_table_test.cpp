@@ -80,6 +80,9 @@ TEST_F(SettleTest, WithoutTheGroupTheTableStaysFoundByName) {
     EXPECT_FALSE(std::get<TablePlace>(settled).held()) << tableDir;
     EXPECT_FALSE(descriptorOpenOn(table)) << tableDir;
   }
+  // The build's directory, whatever the working one.
+  auto settled = settleTable(dir.string(), groups.calls());
+  EXPECT_EQ(std::get<TablePlace>(settled).read(TableAccess::Read).entries.size(), 10u);
   EXPECT_TRUE(groups.sets.empty());
 }
 
@@ -133,6 +136,18 @@ TEST_F(SettleTest, AGroupNotGivenUpEndsTheGameWithTheTableClosed) {
         << c.name << ": " << std::get<GroupFailure>(settled).what;
     EXPECT_FALSE(descriptorOpenOn(table)) << c.name;
   }
+}
+
+TEST_F(SettleTest, AClosedStandardDescriptorIsNeverTheTable) {
+  const int saved = dup(STDERR_FILENO);
+  ASSERT_GE(saved, 0);
+  close(STDERR_FILENO);
+  auto settled = settleTable(dir.string(), groups.calls());
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  ASSERT_TRUE(std::holds_alternative<GroupFailure>(settled));
+  EXPECT_NE(std::get<GroupFailure>(settled).what.find("closed"), std::string::npos);
+  EXPECT_FALSE(descriptorOpenOn(table));
 }
 
 }  // namespace

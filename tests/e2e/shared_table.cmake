@@ -6,9 +6,7 @@ string(MD5 zk_build_hash "${PROJECT_BINARY_DIR}")
 string(SUBSTRING "${zk_build_hash}" 0 12 zk_build_hash)
 set(zk_shared_base "/tmp/zephyrkin-shared-${zk_build_hash}")
 
-add_executable(zephyrkin_shared_game ${PROJECT_SOURCE_DIR}/frontend/main.cpp)
-target_link_libraries(zephyrkin_shared_game PRIVATE frontend console_ncurses)
-target_compile_definitions(zephyrkin_shared_game PRIVATE ZK_TABLE_DIR="${zk_shared_base}/table")
+zk_add_game(zephyrkin_shared_game "${zk_shared_base}/table")
 
 add_executable(shared_table_tests game_session.cpp shared_table_test.cpp)
 target_link_libraries(shared_table_tests PRIVATE e2e_harness GTest::gtest_main)

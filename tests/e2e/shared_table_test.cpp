@@ -74,7 +74,9 @@ std::vector<long> statusNumbers(pid_t pid, const std::string& name) {
 class SharedTable : public GameTest {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root, to make the game set-group-id";
+    if (geteuid() != 0 || std::getenv("FAKEROOTKEY") != nullptr) {
+      GTEST_SKIP() << "needs root, to make the game set-group-id";
+    }
     const group* games = getgrnam("games");
     const passwd* nobody = getpwnam("nobody");
     ASSERT_NE(games, nullptr) << "no group games";
