@@ -11,8 +11,10 @@ DEPS := bash tools/deps.sh
 # The clang preset's compiler is a package of its own.
 PRESET_DEPS := $(if $(filter clang,$(PRESET)),clang)
 
-# Where make install puts the game; DESTDIR, if given, is put before it.
+# Where make install puts the game; DESTDIR, if given, is put before it. OVERWRITE=yes
+# lets it replace files it did not install itself.
 PREFIX ?= /usr/local
+OVERWRITE ?=
 JOBS ?= $(shell nproc)
 
 .PHONY: all help build game run test bench deb lint format format-check screenshots \
@@ -25,9 +27,11 @@ help:
 	@echo 'make test         build everything and run every test, one job a core (JOBS=N)'
 	@echo 'make build        build the game and the tests; make game: the game alone'
 	@echo 'make install      install the stripped game, its manual and its notes under'
-	@echo '                  PREFIX (/usr/local), before it DESTDIR if given'
-	@echo 'make uninstall    remove what make install installed, and the directories it'
-	@echo '                  made once they are empty (needs the build directory)'
+	@echo '                  PREFIX (/usr/local), before it DESTDIR if given; it refuses'
+	@echo '                  to replace a file it did not install, naming it, unless'
+	@echo '                  OVERWRITE=yes (make uninstall then puts that file back)'
+	@echo 'make uninstall    remove what every make install installed, and the directories'
+	@echo '                  they made once they are empty (needs the build directory)'
 	@echo 'make clean        remove every build directory'
 	@echo 'make lint         clang-tidy over every source; make format, make format-check'
 	@echo 'make bench        the benchmark against its floors (about two minutes)'
@@ -50,9 +54,11 @@ game:
 run: game
 	$(BUILD_DIR)/zephyrkin
 
-# The record of what was installed stays in the build directory for make uninstall.
+# The record of what was installed, and the files it replaced, stay in the build
+# directory for make uninstall.
 install: game
-	DESTDIR='$(DESTDIR)' bash tools/install.sh install $(BUILD_DIR) '$(PREFIX)' $(BUILD_DIR)/installed.txt
+	DESTDIR='$(DESTDIR)' OVERWRITE='$(OVERWRITE)' \
+	  bash tools/install.sh install $(BUILD_DIR) '$(PREFIX)' $(BUILD_DIR)/installed.txt
 
 uninstall:
 	bash tools/install.sh uninstall $(BUILD_DIR)/installed.txt

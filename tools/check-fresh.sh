@@ -1,38 +1,51 @@
 #!/usr/bin/env bash
-# check-fresh.sh DIST (bookworm or 12, trixie or 13), as root: the README's first two
-# commands on a fresh system. Makes a minimal root of that Debian release with
-# debootstrap (its default mirror) and only make added, clones this repository's
-# committed HEAD into it, and runs `make test` there (every package from the project's
-# own list, no test skipped) and `make run` without a terminal (the game built, then its
-# one line and exit 2). tools/fresh-root.sh makes the root and unmounts and removes it
-# on every way out. The whole log is kept in build/check-fresh-DIST.log; what failed is
-# printed, and one summary line.
+# check-fresh.sh DIST [--arch ARCH] (DIST bookworm or 12, trixie or 13), as root: the
+# README's first two commands on a fresh system. Makes a minimal root of that Debian
+# release with debootstrap (its default mirror) and only make added, of this machine's
+# architecture or ARCH (i386 natively beside amd64; armhf, arm64, s390x and the like
+# under the release's own qemu-user), clones this repository's committed HEAD into it,
+# and runs `make test` there (every package from the project's own list, no test
+# skipped) and `make run` without a terminal (the game built, then its one line and
+# exit 2). tools/fresh-root.sh makes the root and unmounts and removes it, and undoes
+# what it set up for qemu, on every way out. Run with sudo from a user's checkout, it
+# leaves nothing of root's there. The whole log is kept in
+# build/check-fresh-DIST[-ARCH].log; what failed is printed, and one summary line.
 set -euo pipefail
 
-usage() { echo "usage: check-fresh.sh bookworm|trixie|12|13" >&2; exit 2; }
-[ $# -eq 1 ] || usage
+usage() { echo "usage: check-fresh.sh bookworm|trixie|12|13 [--arch ARCH]" >&2; exit 2; }
+host_arch=$(dpkg --print-architecture)
+arch=$host_arch
+case $# in
+  1) ;;
+  3) { [ "$2" = --arch ] && [ -n "$3" ]; } || usage; arch=$3 ;;
+  *) usage ;;
+esac
 case $1 in
   bookworm | 12) dist=bookworm ;;
   trixie | 13) dist=trixie ;;
   *) usage ;;
 esac
 [ "$(id -u)" -eq 0 ] || { echo "check-fresh.sh: debootstrap and chroot need root" >&2; exit 2; }
+name=$dist
+[ "$arch" = "$host_arch" ] || name=$dist-$arch
 
-src=$(cd "$(dirname "$0")/.." && pwd)
-bash "$src/tools/deps.sh" fresh-check
-mkdir -p "$src/build"
-FRESH_ROOT_LOG="$src/build/check-fresh-$dist.log"
-FRESH_ROOT_LABEL="check-fresh $dist"
-: >"$FRESH_ROOT_LOG"
+src=$(cd "$(dirname "$0")/.." && pwd -P)
+FRESH_ROOT_LABEL="check-fresh $name"
 . "$src/tools/fresh-root.sh"
-log=$FRESH_ROOT_LOG
+# The log, and apt's if deps.sh installs anything, are the checkout owner's.
+log="$src/build/check-fresh-$name.log"
+mkdir -p "$src/build"
+: >"$log"
+chown --reference="$src" -- "$src/build" "$log"
+FRESH_ROOT_LOG=$log
+ZK_APT_LOG=$log bash "$src/tools/deps.sh" fresh-check
 
 in_checkout() { fresh_root_run "cd /root/zephyrkin && $1"; }
 
 # The compiler's first errors, else each failed test's own output, else the log's end.
 show_failure() {
   local from
-  echo "check-fresh $dist: $FRESH_ROOT_STEP failed; the whole log is $log" >&2
+  echo "check-fresh $name: $FRESH_ROOT_STEP failed; the whole log is $log" >&2
   from=$(grep -n -m 1 -E ': (fatal )?error:|^CMake Error' "$log" | cut -d: -f1 || true)
   if [ -n "$from" ]; then
     tail -n "+$((from > 3 ? from - 3 : 1))" "$log" | head -n 40 >&2
@@ -46,12 +59,16 @@ show_failure() {
   fi
 }
 
-fail() { show_failure; exit 1; }
+# Without a failed step, what stopped has said so itself.
+fail() {
+  [ -z "$FRESH_ROOT_STEP" ] || show_failure
+  exit 1
+}
 
 started=$SECONDS
-fresh_root_create "$dist" "$(dpkg --print-architecture)" --include=make || fail
-fresh_root_step "the clone" git clone --quiet --no-hardlinks "$src" "$FRESH_ROOT/root/zephyrkin" ||
-  fail
+fresh_root_bundle "$src" || exit 1
+fresh_root_create "$dist" "$arch" --include=make || fail
+fresh_root_step "the clone" fresh_root_clone /root/zephyrkin || fail
 fresh_root_step "make test" in_checkout "make test" || fail
 if grep -qE '^Skipped:|\*\*\*Skipped|\(Not Run\)' "$log"; then
   FRESH_ROOT_STEP="make test (tests were left out)"
@@ -67,5 +84,5 @@ if [ "$run_status" -ne 2 ] || ! grep -qx 'zephyrkin: standard input is not a ter
   fail
 fi
 
-echo "check-fresh $dist: make test passed ($tests tests, none skipped)," \
+echo "check-fresh $name: make test passed ($tests tests, none skipped)," \
   "make run exited 2 as expected, in $((SECONDS - started)) s"
