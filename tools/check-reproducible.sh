@@ -31,13 +31,14 @@ build "$first" 022 UTC0 C.UTF-8 "$jobs"
 build "$second" 002 ABC-14 C 1
 
 # One package's control fields, its files with their modes, owners and times, and
-# each file's hash.
+# the hash of each file, its maintainer scripts' included.
 describe() {  # describe DEB
   local unpacked="$work/unpacked"
   rm -rf "$unpacked"
   dpkg-deb -I "$1"
   dpkg-deb -c "$1"
   dpkg-deb -x "$1" "$unpacked"
+  dpkg-deb -e "$1" "$unpacked/DEBIAN"
   (cd "$unpacked" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
 }
 
