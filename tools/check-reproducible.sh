@@ -8,7 +8,6 @@
 # out of both builds (DEB_BUILD_OPTIONS=nocheck): they change nothing packaged.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 bash tools/deps.sh build test deb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zephyrkin-reproducible.XXXXXX")

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # source-tree.sh, sourced by the scripts that build the Debian package:
 #   source_tree_copy SRC DEST
 # copies the tree SRC as it is now into DEST (made if missing): in a git checkout what
