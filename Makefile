@@ -36,7 +36,7 @@ help:
 	@echo 'make lint         clang-tidy over every source; make format, make format-check'
 	@echo 'make bench        the benchmark against its floors (about two minutes)'
 	@echo 'make screenshots  the README pictures again, in docs/images'
-	@echo 'make deb          the Debian package, in build-deb/'
+	@echo 'make deb          the Debian package (dpkg-buildpackage, tests run), in build-deb/'
 	@echo 'PRESET=default|ci|clang|sanitize picks the build (see CMakePresets.json);'
 	@echo 'one test by name: ctest --test-dir build -R NAME'
 
@@ -82,9 +82,9 @@ bench:
 	cmake --build --preset $(PRESET) --target zephyrkin_bench
 	$(BUILD_DIR)/bench/zephyrkin_bench --json $(BUILD_DIR)/bench.json
 
-# The Debian package, built in build-deb/ with the flags Debian builds its packages with.
+# The Debian package from debian/ with dpkg-buildpackage, its tests run, in build-deb/.
 deb:
-	@$(DEPS) build deb
+	@$(DEPS) build test deb
 	bash tools/build-deb.sh
 
 # clang-tidy over every source the build compiles, tests included; any warning fails.

@@ -15,7 +15,10 @@ fresh_prefix="$dest/opt/zephyrkin"
 record="$work/record"
 mkdir -p "$local_prefix/share/man" "$local_prefix/share/doc" "$work/tmp"
 echo mine >"$local_prefix/share/doc/other.txt"
-files=(bin/zephyrkin share/man/man6/zephyrkin.6.gz share/doc/zephyrkin/copyright
+# The binary's directory is the build's choice (the Debian package's build has games).
+bindir=$(sed -n 's/^ZK_INSTALL_BINDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+bindir=${bindir:-bin}
+files=("$bindir/zephyrkin" share/man/man6/zephyrkin.6.gz share/doc/zephyrkin/copyright
   share/doc/zephyrkin/changelog.gz)
 
 failures=0
@@ -34,8 +37,8 @@ fails() { ! run "$@"; }
 fails_overwriting() { ! OVERWRITE=yes run "$@"; }
 all_there() { local f; for f in "${files[@]}"; do [ -f "$1/$f" ] || return 1; done; }
 none_there() { local f; for f in "${files[@]}"; do [ ! -e "$1/$f" ] || return 1; done; }
-made_gone() { [ ! -e "$local_prefix/bin" ] && [ ! -e "$local_prefix/share/doc/zephyrkin" ] && [ ! -e "$local_prefix/share/man/man6" ]; }
-stripped() { ! readelf -S "$local_prefix/bin/zephyrkin" | grep -q '\.symtab'; }
+made_gone() { [ ! -e "$local_prefix/$bindir" ] && [ ! -e "$local_prefix/share/doc/zephyrkin" ] && [ ! -e "$local_prefix/share/man/man6" ]; }
+stripped() { ! readelf -S "$local_prefix/$bindir/zephyrkin" | grep -q '\.symtab'; }
 nothing_staged() { [ -z "$(ls -A "$work/tmp")" ]; }
 said() { grep -qF -- "$1" "$work/out"; }
 # Everything under the scratch root, with each file's content.
