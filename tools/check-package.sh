@@ -107,7 +107,7 @@ step "apt install" "cd /build && apt-get install -y -qq ./$deb"
 step "owners and modes" "stat -c '%n %U:%G %a' /usr/games/zephyrkin /var/games/zephyrkin \
   /var/games/zephyrkin/high.dat | tee modes &&
   printf '%s\n' '/usr/games/zephyrkin root:games 2755' '/var/games/zephyrkin root:games 755' \
-    '/var/games/zephyrkin/high.dat root:games 664' | diff - modes &&
+    '/var/games/zephyrkin/high.dat root:games 660' | diff - modes &&
   cmp /var/games/zephyrkin/high.dat /usr/share/zephyrkin/high.dat"
 # appstreamcli passes a file with hints and notes: those count here too, but for the
 # one Debian 12's appstream (0.16) gives on the <developer> tag that Debian 13's wants.
@@ -128,7 +128,7 @@ step "apt remove keeps the scores" "table=/var/games/zephyrkin/high.dat &&
   sum=\$(sha256sum \$table) && apt-get remove -y -qq zephyrkin &&
   [ \"\$(sha256sum \$table)\" = \"\$sum\" ] && apt-get install -y -qq /build/$deb &&
   [ \"\$(sha256sum \$table)\" = \"\$sum\" ] &&
-  [ \"\$(stat -c '%U:%G %a' \$table)\" = 'root:games 664' ]"
+  [ \"\$(stat -c '%U:%G %a' \$table)\" = 'root:games 660' ]"
 step "apt purge takes them" "apt-get purge -y -qq zephyrkin &&
   [ ! -e /var/games/zephyrkin ] && [ ! -e /usr/games/zephyrkin ] && ! dpkg-query -W zephyrkin 2>/dev/null"
 

@@ -1,6 +1,6 @@
 // The installed set-group-id game played by another user, as root lays it out for a
 // package: a copy of the game root:games 2755 whose table directory is root:games 0755
-// with high.dat root:games 0664 in it, played as nobody in a directory of nobody's
+// with high.dat root:games 0660 in it, played as nobody in a directory of nobody's
 // own. The score reaches the shared table while the running game holds no games group
 // (its ids and groups in /proc all nobody's), and a high.dat of the player's, a link
 // to another file of the group, is never touched.
@@ -105,10 +105,10 @@ class SharedTable : public GameTest {
     }
     makeDir(kBase, 0, 0);
     makeDir(kTableDir, 0, games_);
-    writeFile(kTableDir / "high.dat", kFreshTable, 0, games_, 0664);
+    writeFile(kTableDir / "high.dat", kFreshTable, 0, games_, 0660);
     writeFile(kGame, fileText(ZK_PROGRAM), 0, games_, 02755);  // chown first: it clears 2000
     makeDir(kHome, player_, playerGroup_);
-    writeFile(kVictim, "another game's scores", 0, games_, 0664);
+    writeFile(kVictim, "another game's scores", 0, games_, 0660);
     fs::create_symlink(kVictim, kHome / "high.dat");
   }
 
