@@ -120,8 +120,8 @@ class SharedTable : public GameTest {
     ASSERT_EQ(prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0), 0) << "no_new_privs: set-group-id is off";
     const std::string probe = "setpriv --reuid=" + std::to_string(player_) +
                               " --regid=" + std::to_string(playerGroup_) +
-                              " --clear-groups -- test -x " + kGame.string() + " -a -r " +
-                              (kTableDir / "high.dat").string() + " -a -w " + kHome.string();
+                              " --clear-groups -- test -x " + kGame.string() + " -a -x " +
+                              kTableDir.string() + " -a -w " + kHome.string();
     ASSERT_EQ(std::system(probe.c_str()), 0) << "user nobody cannot reach " << kBase;
   }
 
