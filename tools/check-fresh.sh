@@ -7,10 +7,12 @@
 # under the release's own qemu-user), clones this repository's committed HEAD into it,
 # and runs `make test` there (every package from the project's own list, no test
 # skipped) and `make run` without a terminal (the game built, then its one line and
-# exit 2), both with PRESET=NAME if given (ci or clang: warnings are errors). tools/fresh-root.sh makes the root and unmounts and removes it, and undoes
-# what it set up for qemu, on every way out. Run with sudo from a user's checkout, it
-# leaves nothing of root's there. The whole log is kept in
-# build/check-fresh-DIST[-ARCH][-NAME].log; what failed is printed, and one summary line.
+# exit 2), both with PRESET=NAME if given (ci or clang: warnings are errors).
+# tools/fresh-root.sh makes the root and unmounts and removes it, and undoes what it set
+# up for qemu, on every way out. Run with sudo from a user's checkout, it leaves nothing
+# of root's there. The whole log, with the versions of the packages the build used, is
+# kept in build/check-fresh-DIST[-ARCH][-NAME].log; what failed is printed, and one
+# summary line.
 set -euo pipefail
 
 usage() {
@@ -85,6 +87,10 @@ fail() {
 started=$SECONDS
 fresh_root_bundle "$src" || exit 1
 fresh_root_create "$dist" "$arch" --include=make || fail
+# The moving releases' Release files expire within days, and a mirror that lags behind
+# serves them expired. debootstrap made the root from that same signed Release, so its
+# apt is let to read it too; the signature is still checked.
+echo 'Acquire::Check-Valid-Until "false";' >"$FRESH_ROOT/etc/apt/apt.conf.d/50check-fresh" || fail
 fresh_root_step "the clone" fresh_root_clone /root/zephyrkin || fail
 fresh_root_step "make test$make_args" in_checkout "make test$make_args" || fail
 if grep -qE '^Skipped:|\*\*\*Skipped|\(Not Run\)' "$log"; then
@@ -93,6 +99,11 @@ if grep -qE '^Skipped:|\*\*\*Skipped|\(Not Run\)' "$log"; then
   fail
 fi
 tests=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+compiler=$(sed -n 's/^-- The CXX compiler identification is //p' "$log" | tail -n 1)
+# What the release gave the build, in the log for the record; one not installed is left out.
+packages=$(sed -n 's/^\(build\|test\|clang\)://p' "$src/tools/packages" | tr '\n' ' ')
+fresh_root_step "the versions" fresh_root_run \
+  "dpkg-query -W -f '\${Package} \${Version}\\n' $packages 2>/dev/null; :" || fail
 
 run_status=0
 fresh_root_step "make run$make_args" in_checkout "make run$make_args" || run_status=$?
@@ -101,5 +112,5 @@ if [ "$run_status" -ne 2 ] || ! grep -qx 'zephyrkin: standard input is not a ter
   fail
 fi
 
-echo "check-fresh $name: make test$make_args passed ($tests tests, none skipped)," \
-  "make run exited 2 as expected, in $((SECONDS - started)) s"
+echo "check-fresh $name: make test$make_args passed with $compiler ($tests tests, none" \
+  "skipped), make run exited 2 as expected, in $((SECONDS - started)) s"
