@@ -1,33 +1,52 @@
 #!/usr/bin/env bash
-# check-fresh.sh DIST [--arch ARCH] (DIST bookworm or 12, trixie or 13), as root: the
+# check-fresh.sh DIST [--arch ARCH] [--preset NAME] (DIST bookworm or 12, trixie or 13,
+# and Debian's moving ones, forky, testing or 14 and sid or unstable), as root: the
 # README's first two commands on a fresh system. Makes a minimal root of that Debian
 # release with debootstrap (its default mirror) and only make added, of this machine's
 # architecture or ARCH (i386 natively beside amd64; armhf, arm64, s390x and the like
 # under the release's own qemu-user), clones this repository's committed HEAD into it,
 # and runs `make test` there (every package from the project's own list, no test
 # skipped) and `make run` without a terminal (the game built, then its one line and
-# exit 2). tools/fresh-root.sh makes the root and unmounts and removes it, and undoes
-# what it set up for qemu, on every way out. Run with sudo from a user's checkout, it
-# leaves nothing of root's there. The whole log is kept in
-# build/check-fresh-DIST[-ARCH].log; what failed is printed, and one summary line.
+# exit 2), both with PRESET=NAME if given (ci or clang: warnings are errors).
+# tools/fresh-root.sh makes the root and unmounts and removes it, and undoes what it set
+# up for qemu, on every way out. Run with sudo from a user's checkout, it leaves nothing
+# of root's there. The whole log, with the versions of the packages the build used, is
+# kept in build/check-fresh-DIST[-ARCH][-NAME].log; what failed is printed, and one
+# summary line.
 set -euo pipefail
 
-usage() { echo "usage: check-fresh.sh bookworm|trixie|12|13 [--arch ARCH]" >&2; exit 2; }
+usage() {
+  echo "usage: check-fresh.sh bookworm|trixie|forky|sid|12|13|14|testing|unstable" \
+    "[--arch ARCH] [--preset default|ci|clang|sanitize]" >&2
+  exit 2
+}
 host_arch=$(dpkg --print-architecture)
 arch=$host_arch
-case $# in
-  1) ;;
-  3) { [ "$2" = --arch ] && [ -n "$3" ]; } || usage; arch=$3 ;;
-  *) usage ;;
-esac
+preset=
+[ $# -ge 1 ] || usage
 case $1 in
   bookworm | 12) dist=bookworm ;;
   trixie | 13) dist=trixie ;;
+  # Bookworm's debootstrap has no script for forky; sid's is every release's since jessie.
+  forky | testing | 14) dist=forky FRESH_ROOT_SCRIPT=sid ;;
+  sid | unstable) dist=sid ;;
   *) usage ;;
 esac
+shift
+while [ $# -ge 2 ] && [ -n "$2" ]; do
+  case $1 in
+    --arch) arch=$2 ;;
+    --preset) case $2 in default | ci | clang | sanitize) preset=$2 ;; *) usage ;; esac ;;
+    *) usage ;;
+  esac
+  shift 2
+done
+[ $# -eq 0 ] || usage
 [ "$(id -u)" -eq 0 ] || { echo "check-fresh.sh: debootstrap and chroot need root" >&2; exit 2; }
 name=$dist
-[ "$arch" = "$host_arch" ] || name=$dist-$arch
+[ "$arch" = "$host_arch" ] || name=$name-$arch
+[ -z "$preset" ] || name=$name-$preset
+make_args=${preset:+ PRESET=$preset}
 
 src=$(cd "$(dirname "$0")/.." && pwd -P)
 FRESH_ROOT_LABEL="check-fresh $name"
@@ -68,21 +87,30 @@ fail() {
 started=$SECONDS
 fresh_root_bundle "$src" || exit 1
 fresh_root_create "$dist" "$arch" --include=make || fail
+# The moving releases' Release files expire within days, and a mirror that lags behind
+# serves them expired. debootstrap made the root from that same signed Release, so its
+# apt is let to read it too; the signature is still checked.
+echo 'Acquire::Check-Valid-Until "false";' >"$FRESH_ROOT/etc/apt/apt.conf.d/50check-fresh" || fail
 fresh_root_step "the clone" fresh_root_clone /root/zephyrkin || fail
-fresh_root_step "make test" in_checkout "make test" || fail
+fresh_root_step "make test$make_args" in_checkout "make test$make_args" || fail
 if grep -qE '^Skipped:|\*\*\*Skipped|\(Not Run\)' "$log"; then
-  FRESH_ROOT_STEP="make test (tests were left out)"
+  FRESH_ROOT_STEP="make test$make_args (tests were left out)"
   grep -E '^Skipped:|\*\*\*Skipped|\(Not Run\)' "$log" >&2
   fail
 fi
 tests=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+compiler=$(sed -n 's/^-- The CXX compiler identification is //p' "$log" | tail -n 1)
+# What the release gave the build, in the log for the record; one not installed is left out.
+packages=$(sed -n 's/^\(build\|test\|clang\)://p' "$src/tools/packages" | tr '\n' ' ')
+fresh_root_step "the versions" fresh_root_run \
+  "dpkg-query -W -f '\${Package} \${Version}\\n' $packages 2>/dev/null; :" || fail
 
 run_status=0
-fresh_root_step "make run" in_checkout "make run" || run_status=$?
+fresh_root_step "make run$make_args" in_checkout "make run$make_args" || run_status=$?
 if [ "$run_status" -ne 2 ] || ! grep -qx 'zephyrkin: standard input is not a terminal' "$log"; then
-  FRESH_ROOT_STEP="make run (exit $run_status, not the game's 2 and its one line)"
+  FRESH_ROOT_STEP="make run$make_args (exit $run_status, not the game's 2 and its one line)"
   fail
 fi
 
-echo "check-fresh $name: make test passed ($tests tests, none skipped)," \
-  "make run exited 2 as expected, in $((SECONDS - started)) s"
+echo "check-fresh $name: make test$make_args passed with $compiler ($tests tests, none" \
+  "skipped), make run exited 2 as expected, in $((SECONDS - started)) s"

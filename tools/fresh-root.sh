@@ -35,8 +35,9 @@
 # FRESH_ROOT_LABEL (the script's name unless set) starts every message, FRESH_ROOT_LOG
 # (/dev/null unless set) takes each step's output, and FRESH_ROOT_STEP names the step
 # running, or the one that failed. FRESH_ROOT_MIRROR is the mirror (debootstrap's own
-# default unless set). The root is made in TMPDIR (/var/tmp unless set), whatever its
-# spelling.
+# default unless set); FRESH_ROOT_SCRIPT, if set, is debootstrap's script for the release
+# (its fourth argument), for a release newer than this debootstrap knows. The root is made
+# in TMPDIR (/var/tmp unless set), whatever its spelling.
 
 FRESH_ROOT=
 FRESH_ROOT_STEP=
@@ -332,7 +333,8 @@ fresh_root_create() {  # fresh_root_create DIST ARCH [DEBOOTSTRAP_ARG...]
   FRESH_ROOT=$(mktemp -d "$base/zephyrkin-fresh-$dist-$arch.XXXXXX") || return
   chmod 755 "$FRESH_ROOT" || return # tests that run as nobody must reach into it
   fresh_root_step "debootstrap $dist $arch" debootstrap ${variant:+"$variant"} $foreign \
-    --arch="$arch" "$@" "$dist" "$FRESH_ROOT" "$FRESH_ROOT_MIRROR" || {
+    --arch="$arch" "$@" "$dist" "$FRESH_ROOT" "$FRESH_ROOT_MIRROR" \
+    ${FRESH_ROOT_SCRIPT:+"$FRESH_ROOT_SCRIPT"} || {
     fresh_root_missing "$dist" "$arch"
     return 1
   }
