@@ -3,7 +3,8 @@
 // afterwards. Killed at the prompt, the program leaves the table exactly as it was;
 // given a name, it keeps the entry at its rank and "Highscore" shows it. A table
 // locked by another process, or something other than a file named high.dat, never
-// holds the program.
+// holds the program; nor does a file size limit, whether the table's write meets it
+// or its signal comes from someone else.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -57,8 +58,9 @@ class HighScore : public GameTest {
   void SetUp() override { writeTable(kBefore); }
 
   // A one-point game ended with Esc, up to the name prompt at rank 4.
-  void reachNamePrompt() {
-    start();
+  void reachNamePrompt() { reachNamePrompt(options()); }
+  void reachNamePrompt(const LaunchOptions& launch) {
+    start(launch);
     playToNamePrompt();
     await([&] { return consoleText(1, 1, 24) == "Congratulations! Rank 4 "; },
           "the congratulation at rank 4");
@@ -119,6 +121,44 @@ TEST_F(HighScore, CtrlCWhileTheTableIsLockedEndsTheProgramAtOnce) {
   close(lock);
   EXPECT_EQ(tableOnDisk(), tableBytes(kBefore));
   EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
+}
+
+// A limit below the table's 240 bytes: the score is refused before anything is
+// written, so the table is neither cut short nor is the program ended by the limit.
+TEST_F(HighScore, AFileSizeLimitRefusesTheScoreAndTheGameGoesOn) {
+  LaunchOptions launch = options();
+  launch.fileSizeLimit = 100;
+  reachNamePrompt(launch);
+  Session& s = *session_;
+  s.send("Zed\r");
+  ASSERT_TRUE(s.waitFor([&] {
+    return consoleText(1, 3, 28) == "Score not kept: file too big" && menuShown();
+  })) << dump();
+  EXPECT_EQ(tableOnDisk(), tableBytes(kBefore));
+  EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
+
+  selectLine(TermKey::Down, 2);
+  s.press(TermKey::Escape);
+  EXPECT_EQ(s.waitExit(), ExitStatus::exited(0)) << dump();
+}
+
+// SIGXFSZ sent in a game ends nothing: the snake moves on, and the keys typed after
+// the signal still lead out through the menu, with the status of an ordinary leaving.
+TEST_F(GameTest, SigxfszInAGameIsIgnored) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  playFromMenu();
+  const auto headAt = [&](int col) { return console().glyph(col, 12).text == "═"; };
+  await([&] { return headAt(14); }, "the snake's first move");
+  s.signal(SIGXFSZ);
+  ASSERT_TRUE(s.waitFor([&] { return headAt(12); })) << dump();
+  EXPECT_FALSE(s.process().exitStatus().has_value());
+
+  s.press(TermKey::Escape);
+  ASSERT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
+  s.press(TermKey::Escape);
+  EXPECT_EQ(s.waitExit(), ExitStatus::exited(0)) << dump();
+  expectTerminalAsFound(s);
 }
 
 TEST_F(GameTest, AFifoNamedHighDatGivesANoteAndTheMenuBack) {
