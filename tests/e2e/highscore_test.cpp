@@ -8,11 +8,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -44,6 +47,41 @@ std::vector<std::string> leftovers(const std::filesystem::path& dir) {
   }
   return names;
 }
+
+// Files created, written, renamed in or removed from a directory from now on. The
+// kernel queues each change as the call makes it, so what a program did before it
+// showed something is all there once that shows.
+class DirectoryChanges {
+ public:
+  explicit DirectoryChanges(const std::filesystem::path& dir)
+      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ < 0 ||
+        inotify_add_watch(fd_, dir.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_DELETE) < 0) {
+      throw BrokenPremise("cannot watch the test's directory");
+    }
+  }
+  ~DirectoryChanges() { close(fd_); }
+  DirectoryChanges(const DirectoryChanges&) = delete;
+  DirectoryChanges& operator=(const DirectoryChanges&) = delete;
+
+  // The names of the files changed since the last call.
+  std::vector<std::string> names() const {
+    std::vector<std::string> changed;
+    alignas(inotify_event) std::array<char, 4096> buffer{};
+    for (ssize_t n; (n = read(fd_, buffer.data(), buffer.size())) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        inotify_event event{};
+        std::memcpy(&event, buffer.data() + at, sizeof event);
+        changed.emplace_back(buffer.data() + at + sizeof event);
+        at += static_cast<ssize_t>(sizeof event + event.len);
+      }
+    }
+    return changed;
+  }
+
+ private:
+  int fd_;
+};
 
 std::string tableLine(const TableRecord& entry) {
   std::string name = entry.name;
@@ -124,16 +162,21 @@ TEST_F(HighScore, CtrlCWhileTheTableIsLockedEndsTheProgramAtOnce) {
 }
 
 // A limit below the table's 240 bytes: the score is refused before anything is
-// written, so the table is neither cut short nor is the program ended by the limit.
+// written, not even a temporary, so no table is ever left cut short by it (a game
+// killed before it could put the old bytes back would leave one), and the program
+// goes on.
 TEST_F(HighScore, AFileSizeLimitRefusesTheScoreAndTheGameGoesOn) {
   LaunchOptions launch = options();
   launch.fileSizeLimit = 100;
   reachNamePrompt(launch);
   Session& s = *session_;
+  const DirectoryChanges changes(dir_);
   s.send("Zed\r");
   ASSERT_TRUE(s.waitFor([&] {
     return consoleText(1, 3, 28) == "Score not kept: file too big" && menuShown();
   })) << dump();
+  const std::vector<std::string> changed = changes.names();
+  EXPECT_TRUE(changed.empty()) << "written before the refusal: " << changed.front();
   EXPECT_EQ(tableOnDisk(), tableBytes(kBefore));
   EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
 
