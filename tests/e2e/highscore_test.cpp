@@ -55,10 +55,12 @@ class DirectoryChanges {
  public:
   explicit DirectoryChanges(const std::filesystem::path& dir)
       : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ < 0 ||
+    if (fd_ >= 0 &&
         inotify_add_watch(fd_, dir.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_DELETE) < 0) {
-      throw BrokenPremise("cannot watch the test's directory");
+      close(fd_);
+      fd_ = -1;
     }
+    if (fd_ < 0) throw BrokenPremise("cannot watch the test's directory");
   }
   ~DirectoryChanges() { close(fd_); }
   DirectoryChanges(const DirectoryChanges&) = delete;
@@ -68,11 +70,13 @@ class DirectoryChanges {
   std::vector<std::string> names() const {
     std::vector<std::string> changed;
     alignas(inotify_event) std::array<char, 4096> buffer{};
-    for (ssize_t n; (n = read(fd_, buffer.data(), buffer.size())) > 0;) {
+    ssize_t n = 0;
+    while ((n = read(fd_, buffer.data(), buffer.size())) > 0) {
       for (ssize_t at = 0; at < n;) {
         inotify_event event{};
         std::memcpy(&event, buffer.data() + at, sizeof event);
-        changed.emplace_back(buffer.data() + at + sizeof event);
+        const char* name = buffer.data() + at + sizeof event;
+        changed.emplace_back(event.len > 0 ? name : "the directory itself");
         at += static_cast<ssize_t>(sizeof event + event.len);
       }
     }
