@@ -107,8 +107,7 @@ constexpr int kNameTries = 16;
 
 // Gives the temporary the first of its names that nothing has: 0, or why not.
 template <typename Link>
-int nameAfterInode(const std::filesystem::path& table, ino_t inode, std::string& name,
-                   Link link) {
+int nameAfterInode(const std::filesystem::path& table, ino_t inode, std::string& name, Link link) {
   for (int taken = 0; taken < kNameTries; ++taken) {
     name = temporaryName(table, inode, taken);
     if (link(name) == 0) return 0;
