@@ -100,9 +100,8 @@ class HighScore : public GameTest {
   void SetUp() override { writeTable(kBefore); }
 
   // A one-point game ended with Esc, up to the name prompt at rank 4.
-  void reachNamePrompt() { reachNamePrompt(options()); }
-  void reachNamePrompt(const LaunchOptions& launch) {
-    start(launch);
+  void reachNamePrompt() {
+    start();
     playToNamePrompt();
     await([&] { return consoleText(1, 1, 24) == "Congratulations! Rank 4 "; },
           "the congratulation at rank 4");
@@ -172,8 +171,9 @@ TEST_F(HighScore, CtrlCWhileTheTableIsLockedEndsTheProgramAtOnce) {
 TEST_F(HighScore, AFileSizeLimitRefusesTheScoreAndTheGameGoesOn) {
   LaunchOptions launch = options();
   launch.fileSizeLimit = 100;
-  reachNamePrompt(launch);
-  Session& s = *session_;
+  // Any rank will do: a second food eaten before Esc is taken only raises it.
+  Session& s = start(launch);
+  playToNamePrompt();
   const DirectoryChanges changes(dir_);
   s.send("Zed\r");
   ASSERT_TRUE(s.waitFor([&] {
