@@ -102,7 +102,8 @@ ChildPlan::ChildPlan(const LaunchOptions& options, std::string slave, int status
       outWrite(outFd),
       errWrite(errFd),
       forwardHangup(options.forwardHangup),
-      stdinFromNull(options.stdinFromNull) {
+      stdinFromNull(options.stdinFromNull),
+      fileSizeLimit(options.fileSizeLimit) {
   argStore.push_back(options.program);
   argStore.insert(argStore.end(), options.args.begin(), options.args.end());
   for (const auto& [name, value] : options.env) {
@@ -173,6 +174,14 @@ void execProgram(const ChildPlan& plan, int in, int out, int err) {
   // The tests end programs with SIGQUIT too; no core files in their directories.
   const rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
+  if (plan.fileSizeLimit >= 0) {
+    const auto bytes = static_cast<rlim_t>(plan.fileSizeLimit);
+    const rlimit fileSize{bytes, bytes};
+    if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+      say("e2e harness: cannot set the file size limit\n");
+      _exit(125);
+    }
+  }
   // Move the three out of the way first, so that dup2 cannot overwrite one of them.
   const int fds[3] = {fcntl(in, F_DUPFD, 10), fcntl(out, F_DUPFD, 10), fcntl(err, F_DUPFD, 10)};
   for (int target = 0; target < 3; ++target) {

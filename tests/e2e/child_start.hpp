@@ -28,6 +28,7 @@ struct ChildPlan {
   int errWrite;
   bool forwardHangup;
   bool stdinFromNull;
+  long fileSizeLimit;
 };
 
 // Never returns: becomes the session leader on the plan's terminal, starts the program
@@ -35,8 +36,8 @@ struct ChildPlan {
 // the terminal back when the program stops, and on SIGUSR1 does fg.
 [[noreturn]] void runKeeper(const ChildPlan& plan);
 
-// Never returns: signals back to their defaults, descriptors 0-2 as given and no
-// others, the working directory, then exec.
+// Never returns: signals back to their defaults, the plan's file size limit,
+// descriptors 0-2 as given and no others, the working directory, then exec.
 [[noreturn]] void execProgram(const ChildPlan& plan, int in, int out, int err);
 
 }  // namespace zk::e2e

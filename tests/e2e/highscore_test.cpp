@@ -3,15 +3,19 @@
 // afterwards. Killed at the prompt, the program leaves the table exactly as it was;
 // given a name, it keeps the entry at its rank and "Highscore" shows it. A table
 // locked by another process, or something other than a file named high.dat, never
-// holds the program.
+// holds the program; nor does a file size limit, whether the table's write meets it
+// or its signal comes from someone else.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -43,6 +47,45 @@ std::vector<std::string> leftovers(const std::filesystem::path& dir) {
   }
   return names;
 }
+
+// Files created, written, renamed in or removed from a directory from now on. The
+// kernel queues each change as the call makes it, so what a program did before it
+// showed something is all there once that shows.
+class DirectoryChanges {
+ public:
+  explicit DirectoryChanges(const std::filesystem::path& dir)
+      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0 &&
+        inotify_add_watch(fd_, dir.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_DELETE) < 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+    if (fd_ < 0) throw BrokenPremise("cannot watch the test's directory");
+  }
+  ~DirectoryChanges() { close(fd_); }
+  DirectoryChanges(const DirectoryChanges&) = delete;
+  DirectoryChanges& operator=(const DirectoryChanges&) = delete;
+
+  // The names of the files changed since the last call.
+  std::vector<std::string> names() const {
+    std::vector<std::string> changed;
+    alignas(inotify_event) std::array<char, 4096> buffer{};
+    ssize_t n = 0;
+    while ((n = read(fd_, buffer.data(), buffer.size())) > 0) {
+      for (ssize_t at = 0; at < n;) {
+        inotify_event event{};
+        std::memcpy(&event, buffer.data() + at, sizeof event);
+        const char* name = buffer.data() + at + sizeof event;
+        changed.emplace_back(event.len > 0 ? name : "the directory itself");
+        at += static_cast<ssize_t>(sizeof event + event.len);
+      }
+    }
+    return changed;
+  }
+
+ private:
+  int fd_;
+};
 
 std::string tableLine(const TableRecord& entry) {
   std::string name = entry.name;
@@ -119,6 +162,50 @@ TEST_F(HighScore, CtrlCWhileTheTableIsLockedEndsTheProgramAtOnce) {
   close(lock);
   EXPECT_EQ(tableOnDisk(), tableBytes(kBefore));
   EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
+}
+
+// A limit below the table's 240 bytes: the score is refused before anything is
+// written, not even a temporary, so no table is ever left cut short by it (a game
+// killed before it could put the old bytes back would leave one), and the program
+// goes on.
+TEST_F(HighScore, AFileSizeLimitRefusesTheScoreAndTheGameGoesOn) {
+  LaunchOptions launch = options();
+  launch.fileSizeLimit = 100;
+  // Any rank will do: a second food eaten before Esc is taken only raises it.
+  Session& s = start(launch);
+  playToNamePrompt();
+  const DirectoryChanges changes(dir_);
+  s.send("Zed\r");
+  ASSERT_TRUE(s.waitFor([&] {
+    return consoleText(1, 3, 28) == "Score not kept: file too big" && menuShown();
+  })) << dump();
+  const std::vector<std::string> changed = changes.names();
+  EXPECT_TRUE(changed.empty()) << "written before the refusal: " << changed.front();
+  EXPECT_EQ(tableOnDisk(), tableBytes(kBefore));
+  EXPECT_TRUE(leftovers(dir_).empty()) << leftovers(dir_).front();
+
+  selectLine(TermKey::Down, 2);
+  s.press(TermKey::Escape);
+  EXPECT_EQ(s.waitExit(), ExitStatus::exited(0)) << dump();
+}
+
+// SIGXFSZ sent in a game ends nothing: the snake moves on, and the keys typed after
+// the signal still lead out through the menu, with the status of an ordinary leaving.
+TEST_F(GameTest, SigxfszInAGameIsIgnored) {
+  Session& s = start();
+  ASSERT_TRUE(menuShown()) << dump();
+  playFromMenu();
+  const auto headAt = [&](int col) { return console().glyph(col, 12).text == "═"; };
+  await([&] { return headAt(14); }, "the snake's first move");
+  s.signal(SIGXFSZ);
+  ASSERT_TRUE(s.waitFor([&] { return headAt(12); })) << dump();
+  EXPECT_FALSE(s.process().exitStatus().has_value());
+
+  s.press(TermKey::Escape);
+  ASSERT_TRUE(s.waitFor([&] { return menuShown(); })) << dump();
+  s.press(TermKey::Escape);
+  EXPECT_EQ(s.waitExit(), ExitStatus::exited(0)) << dump();
+  expectTerminalAsFound(s);
 }
 
 TEST_F(GameTest, AFifoNamedHighDatGivesANoteAndTheMenuBack) {

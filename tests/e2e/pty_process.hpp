@@ -37,6 +37,7 @@ struct LaunchOptions {
   bool stdinFromNull = false;              // standard input from /dev/null instead of the terminal
   bool captureStdout = false;              // standard output to a pipe instead of the terminal
   bool captureStderr = false;
+  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, set just before exec; -1: the caller's
 };
 
 // The usual launch: the program in a window of this size, working in `cwd`.
