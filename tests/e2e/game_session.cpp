@@ -148,6 +148,13 @@ void GameTest::eatFood() {
     }
     if (head == food) {
       await([&] { return foodCell() != kNoCell; }, "new food once the food was eaten");
+      // New food in the line the snake runs along could be eaten too before the
+      // caller's next key is read, on a busy machine; a turn keeps it one food.
+      const FieldCell next = foodCell();
+      const bool across = dir == 'L' || dir == 'R';
+      if (across ? next.second == head.second : next.first == head.first) {
+        session_->press(keyFor(across ? 'U' : 'L'));
+      }
       return;
     }
   }

@@ -69,7 +69,7 @@ class GameTest : public ::testing::Test {
   // From the main menu: speed 1, the longest frames, the selection back on "Rock&Roll".
   void setSlowestSpeed();
   // In a game with walls off: steers the snake onto the food and waits for the food to
-  // be placed anew.
+  // be placed anew, away from the snake's way on.
   void eatFood();
   // From the main menu: a one-point game (walls off, speed 1) given up with Esc,
   // waiting for the name prompt. The table must have room for one point.
